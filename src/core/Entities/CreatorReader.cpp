@@ -1,0 +1,22 @@
+#include "Entities/CreatorReader.h"
+
+#include "EntityManagers/UserManager.h"
+
+#include <QDebug>
+
+CreatorInfo readCreator(const JsonReader &reader) {
+    const QString key = QStringLiteral("creator");
+    if (!reader.has(key)) {
+        return {};
+    }
+    const QJsonValue value = reader.value(key);
+    if (!value.isObject()) {
+        qDebug().noquote() << "could not read creator: found" << JsonReader::typeName(value);
+        return {};
+    }
+    const UserPtr user = UserManager::defaultManager().parseUser(value.toObject());
+    if (!user) {
+        return {};
+    }
+    return {user->id(), user->imageURL()};
+}
