@@ -46,7 +46,8 @@ Brightness PortalSystemAppearance::brightness() {
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
         return Brightness::light;
     }
-    bool isNumber = false;
-    const auto scheme = unwrap(reply.arguments().constFirst()).toUInt(&isNumber);
-    return isNumber && scheme == 1 ? Brightness::dark : Brightness::light;
+    // The value is an unsigned 32-bit number; anything else is not an answer.
+    const auto scheme = unwrap(reply.arguments().constFirst());
+    const bool isNumber = scheme.userType() == QMetaType::UInt || scheme.userType() == QMetaType::Int;
+    return isNumber && scheme.toInt() == 1 ? Brightness::dark : Brightness::light;
 }
