@@ -6,6 +6,7 @@
 #include "Themes/TavunaDark.h"
 
 #include <QCoroTask>
+#include <QCoroTimer>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -236,6 +237,39 @@ TEST_F(SettingsManagerTest, WithoutKeychainThePasswordIsNotPersistedAnywhere) {
     EXPECT_FALSE(iniBytes().contains("correct horse"));
     EXPECT_TRUE(keychain().entries.empty());
     EXPECT_FALSE(loaded()->hasLoginCredentials());
+}
+
+namespace {
+// A keychain that takes its time, like the real one answering over D-Bus.
+class SlowCredentialStore : public FakeCredentialStore {
+public:
+    QCoro::Task<bool> write(QString key, QString value) override {
+        co_await QCoro::sleepFor(std::chrono::milliseconds(20));
+        co_return co_await FakeCredentialStore::write(key, value);
+    }
+};
+} // namespace
+
+TEST_F(SettingsManagerTest, OverlappingSavesLeaveTheLastValueSet) {
+    PlatformOverride<CredentialStore> slow{std::make_unique<SlowCredentialStore>()};
+    auto &store = static_cast<SlowCredentialStore &>(*slow);
+    const auto settings = loaded();
+
+    settings->setValue("password", "first");
+    auto firstSave = settings->save(); // now waiting for the keychain
+    settings->setValue("password", "second");
+    settings->setValue("eventReminder", std::nullopt);
+    settings->setValue("username", "anna");
+    auto secondSave = settings->save();
+    EXPECT_TRUE(QCoro::waitFor(std::move(firstSave)));
+    EXPECT_TRUE(QCoro::waitFor(std::move(secondSave)));
+
+    EXPECT_EQ(store.entries["password"], "second");
+    EXPECT_EQ(store.entries["username"], "anna");
+    const auto reloaded = loaded();
+    EXPECT_EQ(reloaded->getValue("password"), "second");
+    EXPECT_EQ(reloaded->eventReminderInMinutes(), 15) << "deleted, so the default is back";
+    EXPECT_FALSE(settings->keys().contains("eventReminder"));
 }
 
 TEST_F(SettingsManagerTest, SaveReportsAPreferenceFileThatCannotBeWritten) {
