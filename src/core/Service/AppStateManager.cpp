@@ -1,0 +1,21 @@
+#include "AppStateManager.h"
+
+#include "NotifierManager.h"
+
+#include <QGuiApplication>
+
+AppStateManager &AppStateManager::defaultManager() {
+    static AppStateManager _defaultManager;
+    return _defaultManager;
+}
+
+bool AppStateManager::isCurrentWindowInBackground() const {
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+        return true;
+    }
+    return QGuiApplication::applicationState() != Qt::ApplicationActive;
+}
+
+void AppStateManager::updateBadges() {
+    NotifierManager::defaultManager().notifyListeners(NotifierEvent::badgesShouldUpdate);
+}

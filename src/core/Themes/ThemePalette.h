@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QRgb>
+
+// The colours views take from a theme, by role (AARRGGBB).
+struct ThemePalette {
+    QRgb bar;
+    QRgb pageBackground;
+    QRgb inputAreaBackground;
+    QRgb rowSeparator;
+    QRgb tabBarBackground;
+    QRgb tabBarActiveItem;
+    QRgb tabBarInactiveItem;
+    QRgb badge;
+    QRgb unimportantBadge;
+    QRgb neutralFill;
+    QRgb ownBubble;
+    QRgb dateSeparatorBackground;
+    QRgb floatingButton;
+    QRgb floatingButtonIcon;
+    QRgb inputText;
+    QRgb dialogButton;
+    QRgb galleryBar;
+};
