@@ -1,0 +1,165 @@
+#include "Net/Request.h"
+
+#include "Net/CsrfToken.h"
+#include "Net/FormEncoding.h"
+#include "Net/ReplyDeadlines.h"
+#include "Net/RequestErrors.h"
+
+#include <QDateTime>
+#include <QDebug>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPointer>
+#include <memory>
+#include <qcoro/qcoronetworkreply.h>
+
+namespace {
+
+const QString markupModeKey = QStringLiteral("markupMode");
+const QString apiPrefix = QStringLiteral("/v3");
+
+ServiceConfiguration &processConfiguration() {
+    static ServiceConfiguration configuration;
+    return configuration;
+}
+
+std::optional<std::chrono::milliseconds> &processConnectionTimeout() {
+    static std::optional<std::chrono::milliseconds> timeout;
+    return timeout;
+}
+
+bool usesBody(RequestMethod method) {
+    return method == RequestMethod::post || method == RequestMethod::put;
+}
+
+// Failures of the connection itself: the service gave no answer. Everything else the client
+// reports (a failed TLS handshake, a refused redirect) is an error of its own.
+bool isConnectionFailure(QNetworkReply::NetworkError error) {
+    switch (error) {
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::UnknownNetworkError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyConnectionClosedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProxyTimeoutError:
+        return true;
+    default:
+        return false;
+    }
+}
+
+struct DeleteLater {
+    void operator()(QObject *object) const { object->deleteLater(); }
+};
+
+QNetworkReply *issue(QNetworkAccessManager &manager, const Request::Prepared &prepared) {
+    switch (prepared.method) {
+    case RequestMethod::get:
+        return manager.get(prepared.networkRequest);
+    case RequestMethod::post:
+        return manager.post(prepared.networkRequest, prepared.body);
+    case RequestMethod::put:
+        return manager.put(prepared.networkRequest, prepared.body);
+    case RequestMethod::delete_:
+        return manager.deleteResource(prepared.networkRequest);
+    }
+    Q_UNREACHABLE();
+}
+
+} // namespace
+
+Request::Request(QString path, RequestMethod requestMethod, std::optional<QString> sessionId)
+    : _path(std::move(path))
+    , _requestMethod(requestMethod)
+    , _sessionId(std::move(sessionId)) {}
+
+void Request::setParam(const QString &key, std::optional<QString> value) {
+    _params.set(key, std::move(value));
+}
+
+RequestParams Request::getSignedParams() const {
+    RequestParams signedParams = _params;
+    signedParams.set(markupModeKey, QStringLiteral("none"));
+    return signedParams;
+}
+
+Request::Prepared Request::prepare() const {
+    const ServiceConfiguration &config = configuration();
+    const RequestParams signedParams = getSignedParams();
+
+    QByteArray url = "https://" + config.serviceAddress.toUtf8() + apiPrefix.toUtf8() + _path.toUtf8();
+    Prepared prepared;
+    prepared.method = _requestMethod;
+    if (usesBody(_requestMethod))
+        prepared.body = encodeBody(signedParams);
+    else
+        url += '?' + encodeQuery(signedParams);
+
+    QNetworkRequest &request = prepared.networkRequest;
+    request.setUrl(QUrl::fromEncoded(url, QUrl::StrictMode));
+    const QByteArray token = getCSRFToken().toLatin1();
+    request.setRawHeader("X-XSRF-TOKEN", token);
+    if (_sessionId)
+        request.setRawHeader("X-TV-SESSION", _sessionId->toUtf8());
+    request.setRawHeader("X-TV-API-KEY", config.apiKey.toUtf8());
+    request.setRawHeader("X-TV-TIMESTAMP", QByteArray::number(QDateTime::currentMSecsSinceEpoch() / 1000));
+    request.setRawHeader("Cookie", "XSRF-TOKEN=" + token);
+    if (usesBody(_requestMethod)) {
+        request.setRawHeader("Content-Type", "application/x-www-form-urlencoded; charset=utf-8");
+        request.setRawHeader("Content-Length", QByteArray::number(prepared.body.size()));
+    }
+    return prepared;
+}
+
+QCoro::Task<Response> Request::send() const {
+    qDebug().noquote() << QStringLiteral("api call: ") + _path;
+    return sendPrepared(prepare());
+}
+
+QCoro::Task<Response> Request::sendPrepared(Prepared prepared) {
+    std::unique_ptr<QNetworkReply, DeleteLater> reply(issue(networkAccessManager(), prepared));
+    const QPointer<ReplyDeadlines> deadlines =
+        new ReplyDeadlines(reply.get(), processConnectionTimeout(), configuration().answerHeadTimeout);
+
+    co_await reply.get();
+
+    const QNetworkReply::NetworkError error = reply->error();
+    if ((deadlines && deadlines->expired()) || isConnectionFailure(error))
+        co_return Response(Response::noAnswerCode);
+    // Any answer with a head is read, whatever its HTTP status: the service's code is in the body.
+    const bool answered = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
+    if (error != QNetworkReply::NoError && !answered)
+        throw HttpClientError(error, reply->errorString());
+    co_return Response::fromBody(reply->readAll());
+}
+
+const QString &Request::getCSRFToken() {
+    return CsrfToken::current();
+}
+
+void Request::configure(const ServiceConfiguration &configuration) {
+    processConfiguration() = configuration;
+}
+
+const ServiceConfiguration &Request::configuration() {
+    return processConfiguration();
+}
+
+void Request::setConnectionTimeout() {
+    processConnectionTimeout() = configuration().connectionTimeout;
+}
+
+QNetworkAccessManager &Request::networkAccessManager() {
+    static QNetworkAccessManager *manager = [] {
+        auto *created = new QNetworkAccessManager();
+        // Never follow a redirect from https to http.
+        created->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+        return created;
+    }();
+    return *manager;
+}

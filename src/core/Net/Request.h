@@ -1,0 +1,81 @@
+#pragma once
+
+#include "Net/ArrayParamText.h"
+#include "Net/RequestMethod.h"
+#include "Net/RequestParams.h"
+#include "Net/Response.h"
+#include "Net/ServiceConfiguration.h"
+
+#include <QByteArray>
+#include <QNetworkRequest>
+#include <QString>
+#include <optional>
+#include <qcoro/qcorotask.h>
+
+class QNetworkAccessManager;
+
+// One call to the service's HTTPS API. A request is built, sent once and dropped.
+//
+//   Request request(QStringLiteral("/login"), RequestMethod::post);
+//   request.setParam(QStringLiteral("username"), name);
+//   const Response response = co_await request.send();
+//
+// Lost connections and timeouts come back as code 9998. A malformed answer throws
+// MalformedResponseError; other client failures (a TLS handshake with an untrusted certificate)
+// throw HttpClientError.
+class Request {
+public:
+    // What goes on the wire, built before sending.
+    struct Prepared {
+        QNetworkRequest networkRequest;
+        RequestMethod method = RequestMethod::get;
+        QByteArray body; // empty for get and delete
+    };
+
+    explicit Request(QString path, RequestMethod requestMethod = RequestMethod::get,
+                     std::optional<QString> sessionId = std::nullopt);
+
+    const QString &path() const { return _path; }
+    RequestMethod requestMethod() const { return _requestMethod; }
+    const std::optional<QString> &sessionId() const { return _sessionId; }
+    const RequestParams &params() const { return _params; }
+
+    // A later value for the same key replaces the earlier one and keeps the key's first position.
+    void setParam(const QString &key, std::optional<QString> value);
+
+    // One parameter per element, named userIDs[0], userIDs[1], ...; a record is sent as its id.
+    template <typename Range> void setArrayParam(const Range &elements) {
+        qsizetype index = 0;
+        for (const auto &element : elements)
+            setParam(QStringLiteral("userIDs[%1]").arg(index++), arrayParamText(element));
+    }
+
+    // The parameters as sent: "markupMode" is "none", in place if it was set, else added last.
+    RequestParams getSignedParams() const;
+
+    // The URL, headers and body of this request.
+    Prepared prepare() const;
+
+    // Sends the request. The request object may go away once this returns: the task keeps what it
+    // needs.
+    QCoro::Task<Response> send() const;
+
+    static const QString &getCSRFToken();
+
+    // Process-wide settings: the service to talk to, and from now on the configured connection
+    // timeout for every request. Both are called at start-up.
+    static void configure(const ServiceConfiguration &configuration);
+    static const ServiceConfiguration &configuration();
+    static void setConnectionTimeout();
+
+    // The one HTTP client of the process.
+    static QNetworkAccessManager &networkAccessManager();
+
+private:
+    static QCoro::Task<Response> sendPrepared(Prepared prepared);
+
+    QString _path;
+    RequestMethod _requestMethod;
+    std::optional<QString> _sessionId;
+    RequestParams _params;
+};

@@ -1,0 +1,42 @@
+#include "Net/TrustedCertificates.h"
+
+#include "Net/ServiceConfiguration.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+
+void TrustedCertificates::install(const ServiceConfiguration &configuration) {
+    addFromFile(QString::fromLatin1(rootCertificateAsset));
+    if (!configuration.caCertFile.isEmpty())
+        addFromFile(configuration.caCertFile);
+}
+
+bool TrustedCertificates::addFromFile(const QString &path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qDebug().noquote()
+            << QStringLiteral("could not read certificate %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    const QList<QSslCertificate> certificates = QSslCertificate::fromData(file.readAll(), QSsl::Pem);
+    if (certificates.isEmpty()) {
+        qDebug().noquote() << QStringLiteral("no PEM certificate in %1").arg(path);
+        return false;
+    }
+
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    QList<QSslCertificate> authorities = configuration.caCertificates();
+    // Until something is added, the system's roots are loaded on demand and the list is empty;
+    // an explicit list replaces them, so it has to start from them.
+    if (authorities.isEmpty())
+        authorities = QSslConfiguration::systemCaCertificates();
+    for (const QSslCertificate &certificate : certificates) {
+        if (!authorities.contains(certificate))
+            authorities.append(certificate);
+    }
+    configuration.setCaCertificates(authorities);
+    QSslConfiguration::setDefaultConfiguration(configuration);
+    return true;
+}

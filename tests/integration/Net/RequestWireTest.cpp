@@ -1,0 +1,214 @@
+#include "AwaitTask.h"
+#include "Net/Request.h"
+#include "Net/RequestErrors.h"
+#include "Net/TrustedCertificates.h"
+#include "TestCertificates.h"
+#include "TestHttpsServer.h"
+
+#include <QDateTime>
+#include <QTcpServer>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+const QString apiKey = QStringLiteral("0123456789abcdef0123456789abcdef");
+
+Response sendAndWait(const Request &request) {
+    return awaitTask(request.send());
+}
+
+// A loopback HTTPS server whose certificate the client trusts through the configuration's CA file,
+// as it trusts the local service.
+class RequestWireTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        server =
+            std::make_unique<TestHttpsServer>(certificates.serverCertFile(), certificates.serverKeyFile());
+        configuration.serviceAddress = server->address();
+        configuration.apiKey = apiKey;
+        configuration.caCertFile = certificates.caFile();
+        TrustedCertificates::install(configuration);
+        apply();
+    }
+
+    void TearDown() override {
+        // Closing the client's kept-alive connections lets the server stop without waiting for them.
+        Request::networkAccessManager().clearConnectionCache();
+    }
+
+    void apply() {
+        Request::configure(configuration);
+        Request::setConnectionTimeout();
+    }
+
+    TestHttpsServer::ReceivedRequest onlyReceived() const {
+        const auto received = server->received();
+        EXPECT_EQ(received.size(), 1u);
+        return received.empty() ? TestHttpsServer::ReceivedRequest{} : received.front();
+    }
+
+    TestCertificates certificates;
+    std::unique_ptr<TestHttpsServer> server;
+    ServiceConfiguration configuration;
+};
+
+TEST_F(RequestWireTest, GetSendsTheParamsAsQueryWithTheHeadersAndTheCookie) {
+    Request request(QStringLiteral("/users/3/conversations"));
+    request.setParam(QStringLiteral("limit"), QStringLiteral("20"));
+    const qint64 before = QDateTime::currentSecsSinceEpoch();
+    const Response response = sendAndWait(request);
+    const qint64 after = QDateTime::currentSecsSinceEpoch();
+
+    EXPECT_TRUE(response.success());
+    const auto received = onlyReceived();
+    EXPECT_EQ(received.method, "GET");
+    EXPECT_EQ(received.target, "/v3/users/3/conversations?limit=20&markupMode=none");
+    EXPECT_EQ(received.body, "");
+    const std::string token = Request::getCSRFToken().toStdString();
+    EXPECT_EQ(received.header("X-XSRF-TOKEN"), token);
+    EXPECT_EQ(received.header("Cookie"), "XSRF-TOKEN=" + token);
+    EXPECT_EQ(received.header("X-TV-API-KEY"), apiKey.toStdString());
+    EXPECT_FALSE(received.hasHeader("X-TV-SESSION"));
+    const qint64 timestamp = std::stoll(received.header("X-TV-TIMESTAMP"));
+    EXPECT_GE(timestamp, before);
+    EXPECT_LE(timestamp, after);
+}
+
+TEST_F(RequestWireTest, GetSendsKeysWithoutValueBareAndEncodesKeys) {
+    Request request(QStringLiteral("/users"), RequestMethod::get, QStringLiteral("session-7"));
+    request.setParam(QStringLiteral("search"), QStringLiteral("Anna Maria & co"));
+    request.setParam(QStringLiteral("all"), std::nullopt);
+    request.setArrayParam(QList<int>{5});
+    sendAndWait(request);
+
+    const auto received = onlyReceived();
+    EXPECT_EQ(received.target, "/v3/users?search=Anna+Maria+%26+co&all&userIDs%5B0%5D=5&markupMode=none");
+    EXPECT_EQ(received.header("X-TV-SESSION"), "session-7");
+}
+
+TEST_F(RequestWireTest, PostSendsAFormBodyWhosePairsAllEndWithAmpersand) {
+    Request request(QStringLiteral("/conversations/4/messages"), RequestMethod::post,
+                    QStringLiteral("session-7"));
+    request.setParam(QStringLiteral("text"), QStringLiteral("Grüße & bis bald"));
+    request.setParam(QStringLiteral("quotedMessageID"), std::nullopt);
+    request.setParam(QStringLiteral("subject"), QString());
+    request.setArrayParam(QStringList{QStringLiteral("12")});
+    sendAndWait(request);
+
+    const auto received = onlyReceived();
+    const std::string body = "text=Gr%C3%BC%C3%9Fe+%26+bis+bald&subject=&userIDs[0]=12&markupMode=none&";
+    EXPECT_EQ(received.method, "POST");
+    EXPECT_EQ(received.target, "/v3/conversations/4/messages");
+    EXPECT_EQ(received.body, body);
+    EXPECT_EQ(received.header("Content-Length"), std::to_string(body.size()));
+    EXPECT_EQ(received.header("Content-Type"), "application/x-www-form-urlencoded; charset=utf-8");
+    EXPECT_EQ(received.header("X-TV-SESSION"), "session-7");
+    EXPECT_EQ(received.header("Cookie"), "XSRF-TOKEN=" + Request::getCSRFToken().toStdString());
+}
+
+TEST_F(RequestWireTest, PutCarriesABodyAndDeleteAQuery) {
+    Request put(QStringLiteral("/items/1"), RequestMethod::put);
+    put.setParam(QStringLiteral("name"), QStringLiteral("x"));
+    sendAndWait(put);
+    Request remove(QStringLiteral("/conversations/9"), RequestMethod::delete_);
+    sendAndWait(remove);
+
+    const auto received = server->received();
+    ASSERT_EQ(received.size(), 2u);
+    EXPECT_EQ(received[0].method, "PUT");
+    EXPECT_EQ(received[0].body, "name=x&markupMode=none&");
+    EXPECT_EQ(received[1].method, "DELETE");
+    EXPECT_EQ(received[1].target, "/v3/conversations/9?markupMode=none");
+    EXPECT_EQ(received[1].body, "");
+}
+
+TEST_F(RequestWireTest, TwoRequestsShareOneToken) {
+    sendAndWait(Request(QStringLiteral("/a")));
+    sendAndWait(Request(QStringLiteral("/b"), RequestMethod::post));
+
+    const auto received = server->received();
+    ASSERT_EQ(received.size(), 2u);
+    EXPECT_FALSE(received[0].header("X-XSRF-TOKEN").empty());
+    EXPECT_EQ(received[0].header("X-XSRF-TOKEN"), received[1].header("X-XSRF-TOKEN"));
+    EXPECT_EQ(received[0].header("Cookie"), received[1].header("Cookie"));
+}
+
+TEST_F(RequestWireTest, TheServiceCodeCountsWhateverTheHttpStatus) {
+    server->setAnswer(R"({"status":{"code":1012},"requestTimestamp":1700000000})", 500);
+    const Response response = sendAndWait(Request(QStringLiteral("/listen/notifications")));
+    EXPECT_EQ(response.errorCode(), 1012);
+    EXPECT_FALSE(response.success());
+    EXPECT_EQ(response.getRequestTimestamp(), QStringLiteral("1700000000"));
+}
+
+TEST_F(RequestWireTest, AnAnswerThatIsNotUtf8IsAnErrorForTheCaller) {
+    server->setAnswer("{\"status\":{\"code\":0},\"text\":\"caf\xE9\"}");
+    EXPECT_THROW(sendAndWait(Request(QStringLiteral("/a"))), MalformedResponseError);
+}
+
+TEST_F(RequestWireTest, AnAnswerThatIsNotAnObjectIsAnErrorForTheCaller) {
+    server->setAnswer("<html><body>502 Bad Gateway</body></html>", 502);
+    EXPECT_THROW(sendAndWait(Request(QStringLiteral("/a"))), MalformedResponseError);
+}
+
+TEST_F(RequestWireTest, AServiceThatNeverAnswersGivesNoAnswerCode) {
+    configuration.answerHeadTimeout = std::chrono::milliseconds(300);
+    apply();
+    server->holdAnswers();
+
+    const Response response = sendAndWait(Request(QStringLiteral("/listen/notifications")));
+    EXPECT_EQ(response.errorCode(), Response::noAnswerCode);
+    EXPECT_FALSE(response.jsonData().has_value());
+    // The request went through; only the answer was missing.
+    EXPECT_EQ(server->received().size(), 1u);
+}
+
+TEST_F(RequestWireTest, ARefusedConnectionGivesNoAnswerCodeAndLogsOnlyTheCall) {
+    QTcpServer placeholder;
+    ASSERT_TRUE(placeholder.listen(QHostAddress::LocalHost));
+    configuration.serviceAddress = QStringLiteral("127.0.0.1:%1").arg(placeholder.serverPort());
+    placeholder.close();
+    apply();
+
+    static QStringList logLines;
+    logLines.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext &, const QString &message) { logLines.append(message); });
+    const Response response = sendAndWait(Request(QStringLiteral("/login"), RequestMethod::post));
+    qInstallMessageHandler(previous);
+
+    EXPECT_EQ(response.errorCode(), Response::noAnswerCode);
+    EXPECT_EQ(logLines, QStringList{QStringLiteral("api call: /login")});
+}
+
+TEST_F(RequestWireTest, AConnectionThatNeverCompletesGivesNoAnswerCode) {
+    // Accepts TCP connections but never takes part in the TLS handshake.
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    configuration.serviceAddress = QStringLiteral("127.0.0.1:%1").arg(silent.serverPort());
+    configuration.connectionTimeout = std::chrono::milliseconds(300);
+    apply();
+
+    const Response response = sendAndWait(Request(QStringLiteral("/a")));
+    EXPECT_EQ(response.errorCode(), Response::noAnswerCode);
+    // The client did connect, so the limit that ended the call was the connection limit.
+    EXPECT_TRUE(silent.hasPendingConnections());
+}
+
+TEST_F(RequestWireTest, AServerWithAnUntrustedCertificateIsNeverAccepted) {
+    const TestCertificates otherAuthority;
+    TestHttpsServer impostor(otherAuthority.serverCertFile(), otherAuthority.serverKeyFile());
+    configuration.serviceAddress = impostor.address();
+    apply();
+
+    try {
+        sendAndWait(Request(QStringLiteral("/login"), RequestMethod::post));
+        FAIL() << "the request to an untrusted server succeeded";
+    } catch (const HttpClientError &error) {
+        EXPECT_EQ(error.code(), QNetworkReply::SslHandshakeFailedError) << error.what();
+    }
+    EXPECT_TRUE(impostor.received().empty());
+}
+
+} // namespace

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QString>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace httplib {
+class SSLServer;
+struct Request;
+struct Response;
+} // namespace httplib
+
+// A loopback HTTPS server that records every request it receives and answers each with one
+// configured answer, or holds every answer back until it is destroyed.
+class TestHttpsServer {
+public:
+    struct ReceivedRequest {
+        std::string method;
+        std::string path;   // without the query
+        std::string target; // path and query exactly as sent
+        std::string body;
+        std::vector<std::pair<std::string, std::string>> headers;
+
+        // The value of a header (names compare without case); empty when it is missing.
+        std::string header(const std::string &name) const;
+        bool hasHeader(const std::string &name) const;
+    };
+
+    TestHttpsServer(const QString &certFile, const QString &keyFile);
+    ~TestHttpsServer();
+    TestHttpsServer(const TestHttpsServer &) = delete;
+    TestHttpsServer &operator=(const TestHttpsServer &) = delete;
+
+    int port() const { return _port; }
+    // "127.0.0.1:PORT", the form the service configuration takes.
+    QString address() const;
+
+    void setAnswer(std::string body, int httpStatus = 200);
+    // From now on no request gets an answer until the server goes away.
+    void holdAnswers();
+
+    std::vector<ReceivedRequest> received() const;
+
+private:
+    void handle(const httplib::Request &request, httplib::Response &response);
+
+    std::unique_ptr<httplib::SSLServer> _server;
+    std::thread _thread;
+    int _port = 0;
+
+    mutable std::mutex _mutex;
+    std::condition_variable _released;
+    bool _holding = false;
+    bool _stopping = false;
+    std::string _answerBody = R"({"status":{"code":0}})";
+    int _answerStatus = 200;
+    std::vector<ReceivedRequest> _received;
+};
