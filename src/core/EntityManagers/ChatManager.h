@@ -1,0 +1,50 @@
+#pragma once
+
+#include "Entities/Chat.h"
+#include "EntityManagers/AManager.h"
+#include "EntityManagers/NotificationItems.h"
+#include "Net/Response.h"
+
+#include <QCoro/QCoroTask>
+#include <QJsonObject>
+
+class User;
+
+class ChatManager : public AManager<Chat> {
+public:
+    static ChatManager &defaultManager();
+
+    QCoro::Task<Response> fetchChats(bool updatesOnly = false, NotificationItemsPtr notificationItems = {},
+                                     std::optional<qint64> olderThanId = {},
+                                     std::optional<QString> olderThanTimestamp = {});
+    ChatPtr parseChat(const QJsonObject &json, NotificationItemsPtr notificationItems = {});
+    void updateUnreadChats();
+    int unreadChatsCount() const { return _unreadChatsCount; }
+
+    QCoro::Task<Response> marksAsRead(qint64 chatId);
+    QCoro::Task<ChatPtr> createChat(UserPtr user);
+    QCoro::Task<ChatPtr> createGroupChat(QString groupName, QList<UserPtr> users,
+                                         std::optional<QString> base64ImageData,
+                                         std::optional<QString> imageFilename);
+    QCoro::Task<ChatPtr> findExistingChat(UserPtr user);
+    QCoro::Task<ChatPtr> updateGroupChat(ChatPtr chat, std::optional<QString> base64ImageData, QString name,
+                                         std::optional<QString> imageFilename);
+    QCoro::Task<Response> deleteGroup(qint64 chatId);
+    QCoro::Task<Response> leaveGroup(qint64 chatId);
+    QCoro::Task<Response> removeUsers(qint64 chatId, QList<qint64> userIds);
+    QCoro::Task<Response> addUsers(qint64 chatId, QList<qint64> userIds);
+    QCoro::Task<Response> updateUsers(qint64 chatId, QList<UserPtr> wantedUsers);
+    QCoro::Task<Response> toggleMuteStatus(qint64 chatId, bool silent);
+
+private:
+    struct ChatRequest {
+        UserPtr participant;
+        std::optional<QString> groupName;
+        QList<UserPtr> groupUsers;
+        std::optional<QString> imageFilename;
+        std::optional<QString> base64ImageData;
+    };
+    QCoro::Task<ChatPtr> _createChatHelper(ChatRequest request);
+
+    int _unreadChatsCount = 0;
+};

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "Entities/Attachments/FileAttachment.h"
+#include "Entities/IListEntity.h"
+#include "Entities/Notification.h"
+#include "EntityManagers/NotificationItems.h"
+#include "Net/Response.h"
+
+#include <QCoro/QCoroTask>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+// Fetches from all stores at once, keeps their last-fetch times across runs, decides which new
+// items become desktop notifications, and builds the browser links of files and detail pages.
+class EntityManager {
+public:
+    static EntityManager &defaultManager();
+
+    QCoro::Task<bool> fetchAll(bool updatesOnly = false);
+    QCoro::Task<Response> fetchAdditionalNotifications(NotificationPtr lastEntry);
+
+    QCoro::Task<bool> storeLastFetchedTimestamps();
+    void loadLastFetchedTimestamps();
+    void clearAll();
+
+    std::optional<QString> getFileUrl(const FileAttachment &attachment) const;
+    std::optional<QString> getDetailUrl(const IListEntity &entity) const;
+    void openFileUrl(const FileAttachment &attachment) const;
+    void openDetailUrl(const IListEntity &entity) const;
+    void openExternalUrl(const QString &link) const;
+
+    std::optional<qint64> openChatId() const { return _openChatId; }
+    void setOpenChatId(std::optional<qint64> chatId) { _openChatId = chatId; }
+    bool isLoading() const { return _loading; }
+
+private:
+    void checkNewItems(const NotificationItems &items);
+    bool _shouldShowNotifications() const;
+
+    std::optional<qint64> _openChatId;
+    bool _loading = false;
+};

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "Entities/Event.h"
+#include "EntityManagers/AManager.h"
+#include "EntityManagers/NotificationItems.h"
+#include "Net/Response.h"
+
+#include <QCoro/QCoroTask>
+#include <QJsonObject>
+
+class EventManager : public AManager<Event> {
+public:
+    static EventManager &defaultManager();
+
+    QCoro::Task<Response> fetchEvents(NotificationItemsPtr notificationItems, bool updatesOnly);
+    EventPtr parseEvent(const QJsonObject &json, NotificationItemsPtr notificationItems);
+    void removeOldEvents();
+    void updateUnreadEvents();
+    void enqueueAllNotifications();
+    int unreadEventsCount() const { return _unreadEventsCount; }
+
+protected:
+    // Events run from the earliest start to the latest.
+    int direction() const override { return -1; }
+
+private:
+    int _unreadEventsCount = 0;
+};
