@@ -19,6 +19,7 @@ ServiceClient::ServiceClient(const ServiceProcess &service)
     client_.set_connection_timeout(5);
     client_.set_read_timeout(60);
     client_.set_keep_alive(true);
+    client_.set_tcp_nodelay(true);
 }
 
 std::string ServiceClient::encode(const std::string &text) {
