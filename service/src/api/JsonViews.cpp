@@ -69,7 +69,9 @@ json JsonViews::message(const MessageRecord &m, bool withReplies) {
         value["conversationID"] = *m.chatId;
     }
     if (m.quoteId && !m.deleted) {
-        value["quotedMessage"] = quotedMessage(*m.quoteId);
+        if (json quoted = quotedMessage(*m.quoteId); quoted.is_object()) {
+            value["quotedMessage"] = std::move(quoted);
+        }
     }
     if (m.action && m.actionUserId) {
         const json actionUser = userById(*m.actionUserId);
@@ -110,18 +112,24 @@ json JsonViews::chat(int64_t chatId) {
     MessageStore messages(tx_);
     const auto last = messages.lastMessage(chatId);
     const auto reaction = messages.lastReaction(chatId);
-    return {{"id", record->id},
-            {"name", record->name},
-            {"type", record->type},
-            {"imageURL", optionalValue(record->picture)},
-            {"unreadNotificationsCount", viewer.unread},
-            {"silentNotificationsCount", viewer.silent},
-            {"notificationStatus", viewer.muted ? 2 : 1},
-            {"members", std::move(members)},
-            {"lastMessage", last ? message(*last) : json(nullptr)},
-            {"lastReaction", reaction ? message(*reaction) : json(nullptr)},
-            {"lastMessageTimestamp", last ? json(last->sent) : json(nullptr)},
-            {"chatSortTimestamp", record->sortTime}};
+    json value = {{"id", record->id},
+                  {"name", record->name},
+                  {"type", record->type},
+                  {"imageURL", optionalValue(record->picture)},
+                  {"unreadNotificationsCount", viewer.unread},
+                  {"silentNotificationsCount", viewer.silent},
+                  {"notificationStatus", viewer.muted ? 2 : 1},
+                  {"members", std::move(members)},
+                  {"lastMessageTimestamp", last ? json(last->sent) : json(nullptr)},
+                  {"chatSortTimestamp", record->sortTime}};
+    // Readers take these keys as message objects: a chat without one leaves the key out.
+    if (last) {
+        value["lastMessage"] = message(*last);
+    }
+    if (reaction) {
+        value["lastReaction"] = message(*reaction);
+    }
+    return value;
 }
 
 json JsonViews::event(const EventRecord &e) {
