@@ -171,7 +171,7 @@ void FreedesktopNotifications::onNotifyFinished(QDBusPendingCallWatcher *watcher
     _tagsInFlight.remove(toast.tag);
     QDBusPendingReply<uint> reply = *watcher;
     if (reply.isError()) {
-        // Nothing is shown, so there is nothing to close either.
+        // This toast shows nothing, so nothing of it is left to close.
         _cancelledInFlight.remove(toast.tag);
         reportUnavailable(reply.error().name() + ": " + reply.error().message());
         sendWaiting(toast.tag);
@@ -189,7 +189,7 @@ void FreedesktopNotifications::onNotifyFinished(QDBusPendingCallWatcher *watcher
 
     if (_cancelledInFlight.remove(toast.tag)) {
         auto *closing = new QDBusPendingCallWatcher(startClose(serverId), this);
-        connect(closing, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *closing) {
+        connect(closing, &QDBusPendingCallWatcher::finished, this, [](QDBusPendingCallWatcher *closing) {
             closing->deleteLater();
             logCloseFailure(closing->reply());
         });
@@ -280,5 +280,7 @@ void FreedesktopNotifications::reportUnavailable(const QString &reason) {
         return;
     }
     _unavailableReported = true;
-    qDebug().noquote() << "notifications: no notification server, toasts are dropped (" + reason + ")";
+    qDebug().noquote()
+        << "notifications: no notification server took the toast; toasts are dropped until one does (" +
+               reason + ")";
 }
