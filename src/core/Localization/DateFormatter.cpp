@@ -4,6 +4,7 @@
 #include "Localization/DefaultLocale.h"
 
 #include <QDebug>
+#include <QHash>
 #include <memory>
 #include <unicode/dtptngen.h>
 #include <unicode/smpdtfmt.h>
@@ -16,6 +17,24 @@ icu::UnicodeString toIcu(const QString &text) {
 
 QString fromIcu(const icu::UnicodeString &text) {
     return QString(reinterpret_cast<const QChar *>(text.getBuffer()), text.length());
+}
+
+// Building a pattern generator or a formatter loads locale data and costs far more than formatting;
+// list rows format many dates, so both are kept per locale. All use is on the one event loop.
+struct FormatterCache {
+    QString locale;
+    std::unique_ptr<icu::DateTimePatternGenerator> generator;
+    QHash<QString, QString> patterns;
+    QHash<QString, std::shared_ptr<icu::SimpleDateFormat>> formatters;
+};
+
+FormatterCache &cacheForDefaultLocale() {
+    static FormatterCache cache;
+    if (cache.locale != DefaultLocale::current()) {
+        cache = FormatterCache{};
+        cache.locale = DefaultLocale::current();
+    }
+    return cache;
 }
 
 bool isSameDay(const QDate &a, const QDate &b) {
@@ -60,16 +79,25 @@ QString DateFormatter::formatSkeleton(const QDateTime &time, const QString &skel
 }
 
 QString DateFormatter::bestPattern(const QString &skeleton) {
+    FormatterCache &cache = cacheForDefaultLocale();
+    if (const auto found = cache.patterns.constFind(skeleton); found != cache.patterns.constEnd())
+        return *found;
     UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::DateTimePatternGenerator> generator(
-        icu::DateTimePatternGenerator::createInstance(DefaultLocale::icuLocale(), status));
-    if (U_FAILURE(status)) {
-        qDebug().noquote() << QStringLiteral("no date patterns for %1: %2")
-                                  .arg(DefaultLocale::current(), QString::fromLatin1(u_errorName(status)));
-        return skeleton;
+    if (!cache.generator) {
+        cache.generator.reset(
+            icu::DateTimePatternGenerator::createInstance(DefaultLocale::icuLocale(), status));
+        if (U_FAILURE(status)) {
+            qDebug().noquote() << QStringLiteral("no date patterns for %1: %2")
+                                      .arg(DefaultLocale::current(),
+                                           QString::fromLatin1(u_errorName(status)));
+            cache.generator.reset();
+            return skeleton;
+        }
     }
-    const icu::UnicodeString pattern = generator->getBestPattern(toIcu(skeleton), status);
-    return U_SUCCESS(status) ? fromIcu(pattern) : skeleton;
+    const icu::UnicodeString pattern = cache.generator->getBestPattern(toIcu(skeleton), status);
+    if (U_FAILURE(status))
+        return skeleton;
+    return *cache.patterns.insert(skeleton, fromIcu(pattern));
 }
 
 QString DateFormatter::dayAndTimePattern() {
@@ -81,16 +109,24 @@ QString DateFormatter::formatDayAndTime(const QDateTime &time) {
 }
 
 QString DateFormatter::formatPattern(const QDateTime &time, const QString &pattern) {
-    UErrorCode status = U_ZERO_ERROR;
-    icu::SimpleDateFormat format(toIcu(pattern), DefaultLocale::icuLocale(), status);
-    if (U_FAILURE(status))
-        return {};
-    // The wall-clock fields Qt computed are rendered as they are, in UTC, so that ICU's own time
-    // zone data can never shift the text away from what the rest of the program shows.
-    format.adoptTimeZone(icu::TimeZone::createTimeZone("UTC"));
+    FormatterCache &cache = cacheForDefaultLocale();
+    std::shared_ptr<icu::SimpleDateFormat> &format = cache.formatters[pattern];
+    if (!format) {
+        UErrorCode status = U_ZERO_ERROR;
+        auto created =
+            std::make_shared<icu::SimpleDateFormat>(toIcu(pattern), DefaultLocale::icuLocale(), status);
+        if (U_FAILURE(status)) {
+            cache.formatters.remove(pattern);
+            return {};
+        }
+        // The wall-clock fields Qt computed are rendered as they are, in UTC, so that ICU's own
+        // time zone data can never shift the text away from what the rest of the program shows.
+        created->adoptTimeZone(icu::TimeZone::createTimeZone("UTC"));
+        format = std::move(created);
+    }
     const QDateTime local = time.toLocalTime();
     const QDateTime wallClock(local.date(), local.time(), Qt::UTC);
     icu::UnicodeString text;
-    format.format(UDate(wallClock.toMSecsSinceEpoch()), text);
+    format->format(UDate(wallClock.toMSecsSinceEpoch()), text);
     return fromIcu(text);
 }
