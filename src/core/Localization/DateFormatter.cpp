@@ -2,6 +2,7 @@
 
 #include "Entities/Event.h"
 #include "Localization/DefaultLocale.h"
+#include "Platform/Clock.h"
 
 #include <QDebug>
 #include <QHash>
@@ -44,7 +45,7 @@ bool isSameDay(const QDate &a, const QDate &b) {
 
 std::optional<QString> DateFormatter::formatDate(const std::optional<QDateTime> &time,
                                                  const Options &options) {
-    return formatDate(time, options, QDateTime::currentDateTime());
+    return formatDate(time, options, Clock::current().now());
 }
 
 std::optional<QString> DateFormatter::formatDate(const std::optional<QDateTime> &time, const Options &options,

@@ -26,7 +26,7 @@ public:
     // month ("MMMd"). Events: the start as day-and-time, or "until" and the end when one is given.
     static std::optional<QString> formatDate(const std::optional<QDateTime> &time,
                                              const Options &options = {});
-    // The same, relative to a given present moment.
+    // The same, relative to a given present moment instead of the platform clock's.
     static std::optional<QString> formatDate(const std::optional<QDateTime> &time, const Options &options,
                                              const QDateTime &now);
 

@@ -4,6 +4,8 @@
 #include "Localization/AppLocalizations.h"
 #include "Localization/DefaultLocale.h"
 #include "Localization/LocalizationLookup.h"
+#include "Platform/Clock.h"
+#include "Platform/PlatformOverride.h"
 
 #include <gtest/gtest.h>
 
@@ -94,9 +96,21 @@ INSTANTIATE_TEST_SUITE_P(
                                Row::event, std::nullopt, std::nullopt}),
     [](const ::testing::TestParamInfo<DateCase> &info) { return std::string(info.param.name); });
 
-TEST(DateFormatter, WithoutAnItemARowIsFormattedAsPlain) {
+class FixedClock : public Clock {
+public:
+    explicit FixedClock(QDateTime moment)
+        : _moment(std::move(moment)) {}
+    QDateTime now() override { return _moment; }
+
+private:
+    QDateTime _moment;
+};
+
+TEST(DateFormatter, TodayIsThePlatformClocksDay) {
     useLanguage(QStringLiteral("en_US"));
-    EXPECT_EQ(DateFormatter::formatDate(at(2025, 12, 13, 10, 0), {}, afternoon), QStringLiteral("Dec 13"));
+    PlatformOverride<Clock> clock{std::make_unique<FixedClock>(afternoon)};
+    EXPECT_EQ(DateFormatter::formatDate(at(2025, 12, 14, 9, 5)), en("9:05_AM"));
+    EXPECT_EQ(DateFormatter::formatDate(at(2025, 12, 13, 10, 0)), QStringLiteral("Dec 13"));
 }
 
 TEST(DateFormatter, PatternsFollowTheDefaultLocale) {
