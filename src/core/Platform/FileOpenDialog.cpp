@@ -1,0 +1,29 @@
+#include "Platform/FileOpenDialog.h"
+
+#include <stdexcept>
+
+namespace {
+class MissingFileOpenDialog : public FileOpenDialog {
+public:
+    QCoro::Task<QStringList> chooseFiles() override {
+        throw std::runtime_error("no file-open dialog is available");
+        co_return {};
+    }
+};
+
+std::unique_ptr<FileOpenDialog> &installedDialog() {
+    static std::unique_ptr<FileOpenDialog> dialog;
+    return dialog;
+}
+} // namespace
+
+FileOpenDialog &FileOpenDialog::current() {
+    auto &dialog = installedDialog();
+    if (!dialog)
+        dialog = std::make_unique<MissingFileOpenDialog>();
+    return *dialog;
+}
+
+std::unique_ptr<FileOpenDialog> FileOpenDialog::install(std::unique_ptr<FileOpenDialog> dialog) {
+    return std::exchange(installedDialog(), std::move(dialog));
+}

@@ -1,0 +1,158 @@
+#include "Service/FileManager.h"
+
+#include "Net/Request.h"
+
+#include <QCoreApplication>
+#include <QCoro/QCoroNetworkReply>
+#include <QCryptographicHash>
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QSaveFile>
+
+namespace {
+const QString cacheDirectoryName = QStringLiteral("images");
+
+struct DeleteLater {
+    void operator()(QObject *object) const { object->deleteLater(); }
+};
+
+bool isCompleteSuccess(QNetworkReply &reply) {
+    const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    return reply.error() == QNetworkReply::NoError && status >= 200 && status < 300;
+}
+
+QString failureText(QNetworkReply &reply) {
+    if (reply.error() != QNetworkReply::NoError)
+        return reply.errorString();
+    return QStringLiteral("HTTP status %1")
+        .arg(reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt());
+}
+} // namespace
+
+FileManager &FileManager::defaultManager() {
+    static FileManager manager;
+    return manager;
+}
+
+FileManager::FileManager() = default;
+FileManager::~FileManager() {
+    // The process-wide manager outlives the application object; a network manager must not be
+    // torn down after it, and the process is ending anyway.
+    if (!QCoreApplication::instance())
+        (void)_networkAccessManager.release();
+}
+
+void FileManager::setCacheRoot(const QString &directory) {
+    _requestedRoot = directory;
+}
+
+QCoro::Task<bool> FileManager::init() {
+    _cacheRoot = _requestedRoot.isEmpty() ? QDir::tempPath() : _requestedRoot;
+    co_return true;
+}
+
+QString FileManager::cacheDirectory() const {
+    if (!_cacheRoot)
+        return {};
+    return *_cacheRoot + QLatin1Char('/') + cacheDirectoryName;
+}
+
+QString FileManager::completeUrl(const QString &urlOrPath) {
+    if (urlOrPath.contains(QLatin1String("://")))
+        return urlOrPath;
+    return QStringLiteral("https://") + Request::configuration().serviceAddress + QLatin1Char('/') +
+           urlOrPath;
+}
+
+QString FileManager::_getLocalFilename(const QString &url) {
+    const QString digest =
+        QString::fromLatin1(QCryptographicHash::hash(url.toUtf8(), QCryptographicHash::Md5).toHex());
+    const QString beforeQuery = url.section(QLatin1Char('?'), 0, 0);
+    const qsizetype dot = beforeQuery.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0)
+        return digest;
+    const QString extension = beforeQuery.mid(dot + 1).toLower();
+    // Without a "." after the last "/" the text would be a piece of the path: the digest alone is
+    // the name then, as for scripts, whose extension says nothing about the file.
+    if (extension.isEmpty() || extension == QLatin1String("php") || extension.contains(QLatin1Char('/')) ||
+        extension.contains(QLatin1Char('\\')))
+        return digest;
+    return digest + QLatin1Char('.') + extension;
+}
+
+std::optional<QString> FileManager::getLocalFilePathIfExists(const QString &url) const {
+    const auto found = _knownFiles.constFind(_getLocalFilename(completeUrl(url)));
+    if (found == _knownFiles.constEnd())
+        return std::nullopt;
+    return *found;
+}
+
+QCoro::Task<bool> FileManager::downloadFile(QString url, Callback callback) {
+    url = completeUrl(url);
+    if (!_cacheRoot) {
+        qDebug() << "file cache used before init";
+        callback(std::nullopt);
+        co_return false;
+    }
+    const QString directory = cacheDirectory();
+    if (!QDir().mkpath(directory)) {
+        qDebug().noquote() << QStringLiteral("could not create the cache directory %1").arg(directory);
+        callback(std::nullopt);
+        co_return false;
+    }
+    const QString fileName = _getLocalFilename(url);
+    const QString path = directory + QLatin1Char('/') + fileName;
+    if (QFileInfo::exists(path)) {
+        _knownFiles.insert(fileName, path);
+        callback(path);
+        co_return true;
+    }
+    if (const auto running = _runningDownloads.find(url); running != _runningDownloads.end()) {
+        running->append(std::move(callback));
+        co_return true;
+    }
+    _runningDownloads.insert(url, {std::move(callback)});
+    co_return co_await _download(url, path);
+}
+
+QCoro::Task<bool> FileManager::_download(QString url, QString path) {
+    std::unique_ptr<QNetworkReply, DeleteLater> reply(_network().get(QNetworkRequest(QUrl(url))));
+    co_await reply.get();
+
+    if (!isCompleteSuccess(*reply)) {
+        qDebug().noquote() << QStringLiteral("download failed: %1").arg(failureText(*reply));
+        _finish(url, std::nullopt);
+        co_return false;
+    }
+    // Written beside its final name and renamed into place when complete, so that a crash or a
+    // full disk never leaves a partial file that later runs would take for the real one.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(reply->readAll()) < 0 || !file.commit()) {
+        qDebug().noquote() << QStringLiteral("could not write %1: %2").arg(path, file.errorString());
+        _finish(url, std::nullopt);
+        co_return false;
+    }
+    _knownFiles.insert(QFileInfo(path).fileName(), path);
+    _finish(url, path);
+    co_return true;
+}
+
+void FileManager::_finish(const QString &url, const std::optional<QString> &path) {
+    // Unregistered before any callback runs, so a callback may ask for the URL again.
+    const QList<Callback> callbacks = _runningDownloads.take(url);
+    for (const Callback &callback : callbacks)
+        callback(path);
+}
+
+QNetworkAccessManager &FileManager::_network() {
+    if (!_networkAccessManager) {
+        _networkAccessManager = std::make_unique<QNetworkAccessManager>();
+        // Never follow a redirect from https to http.
+        _networkAccessManager->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+    }
+    return *_networkAccessManager;
+}

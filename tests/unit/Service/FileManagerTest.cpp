@@ -1,0 +1,115 @@
+#include "Service/FileManager.h"
+#include "AwaitTask.h"
+#include "Net/Request.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString md5(const QString &text) {
+    return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex());
+}
+
+struct NameCase {
+    const char *url;
+    const char *extension; // "" for the digest alone
+};
+
+class LocalFilename : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(LocalFilename, IsTheDigestOfTheWholeUrlWithItsExtension) {
+    const QString url = QString::fromUtf8(GetParam().url);
+    const QString extension = QString::fromUtf8(GetParam().extension);
+    const QString expected = extension.isEmpty() ? md5(url) : md5(url) + QLatin1Char('.') + extension;
+    EXPECT_EQ(FileManager::_getLocalFilename(url), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Urls, LocalFilename,
+    ::testing::Values(NameCase{"https://example.org/pictures/Holiday.JPG?size=large&v=2", "jpg"},
+                      NameCase{"https://example.org/files/ab12.png", "png"},
+                      NameCase{"https://example.org/avatar.php?id=7", ""},
+                      NameCase{"https://example.org/avatar.PHP", ""},
+                      // No "." after the last "/": the digest alone instead of a piece of the path.
+                      NameCase{"https://example.org/users/7/picture", ""},
+                      NameCase{"https://example.org/users/7/picture?format=a.png", ""},
+                      NameCase{"https://example.org/file.", ""},
+                      NameCase{"https://example.org/../../../../tmp/evil", ""},
+                      NameCase{"https://example.org/a..%2F..%2Fevil.sh", "sh"}));
+
+TEST(FileManager, AServicePathAndItsCompletedUrlShareTheirName) {
+    ServiceConfiguration configuration;
+    configuration.serviceAddress = QStringLiteral("chat.example.org:8443");
+    Request::configure(configuration);
+
+    EXPECT_EQ(FileManager::completeUrl(QStringLiteral("files/ab12-thumb.jpg")),
+              QStringLiteral("https://chat.example.org:8443/files/ab12-thumb.jpg"));
+    EXPECT_EQ(FileManager::completeUrl(QStringLiteral("http://elsewhere.org/a.png")),
+              QStringLiteral("http://elsewhere.org/a.png"));
+    EXPECT_EQ(
+        FileManager::_getLocalFilename(FileManager::completeUrl(QStringLiteral("files/ab12-thumb.jpg"))),
+        FileManager::_getLocalFilename(QStringLiteral("https://chat.example.org:8443/files/ab12-thumb.jpg")));
+}
+
+TEST(FileManager, TheCacheLiesBelowTheTemporaryDirectoryUnlessARootIsSet) {
+    FileManager manager;
+    EXPECT_TRUE(manager.cacheDirectory().isEmpty());
+    EXPECT_TRUE(awaitTask(manager.init()));
+    EXPECT_EQ(manager.cacheDirectory(), QDir::tempPath() + QStringLiteral("/images"));
+
+    FileManager placed;
+    placed.setCacheRoot(QStringLiteral("/state/dir"));
+    EXPECT_TRUE(awaitTask(placed.init()));
+    EXPECT_EQ(placed.cacheDirectory(), QStringLiteral("/state/dir/images"));
+}
+
+// A file of an earlier run is found on disk without a request: the host does not even resolve.
+TEST(FileManager, AFileOnDiskIsAnnouncedAtOnceAndKnownFromThenOn) {
+    ServiceConfiguration configuration;
+    configuration.serviceAddress = QStringLiteral("unreachable.invalid");
+    Request::configure(configuration);
+    QTemporaryDir root;
+    FileManager manager;
+    manager.setCacheRoot(root.path());
+    awaitTask(manager.init());
+
+    const QString path = QStringLiteral("files/ab12.png");
+    const QString expected = manager.cacheDirectory() + QLatin1Char('/') +
+                             FileManager::_getLocalFilename(FileManager::completeUrl(path));
+    ASSERT_TRUE(QDir().mkpath(manager.cacheDirectory()));
+    QFile file(expected);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    EXPECT_EQ(manager.getLocalFilePathIfExists(path), std::nullopt);
+
+    std::optional<QString> announced;
+    int calls = 0;
+    const bool result = awaitTask(manager.downloadFile(path, [&](std::optional<QString> local) {
+        announced = local;
+        ++calls;
+    }));
+    EXPECT_TRUE(result);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(announced, expected);
+    EXPECT_EQ(manager.getLocalFilePathIfExists(path), expected);
+    EXPECT_EQ(manager.getLocalFilePathIfExists(FileManager::completeUrl(path)), expected);
+}
+
+TEST(FileManager, DownloadingBeforeInitFailsAndSaysSoToTheCallback) {
+    FileManager manager;
+    int calls = 0;
+    std::optional<QString> announced = QStringLiteral("unset");
+    EXPECT_FALSE(awaitTask(
+        manager.downloadFile(QStringLiteral("https://example.org/a.png"), [&](std::optional<QString> local) {
+            announced = local;
+            ++calls;
+        })));
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(announced, std::nullopt);
+}
+
+} // namespace
