@@ -47,6 +47,19 @@ PlatformNotificationManager &PlatformNotificationManager::defaultManager() {
     return _defaultManager;
 }
 
+// Scaffolding until start-up and reminders are built: enough for start-up to link.
+QCoro::Task<bool> PlatformNotificationManager::init() {
+    co_return true;
+}
+
+QCoro::Task<void> PlatformNotificationManager::initLaunchDetails() {
+    co_return;
+}
+
+void PlatformNotificationManager::handleLaunchDetails() {}
+
+void PlatformNotificationManager::requestPermissions() {}
+
 void PlatformNotificationManager::showNotification(std::shared_ptr<IListEntity> entity,
                                                    std::optional<qint64> referenceId) {
     if (!entity) {

@@ -19,6 +19,15 @@ public:
 
     static PlatformNotificationManager &defaultManager();
 
+    // Loads the action label, initialises the notification service with the activation handler
+    // and starts the reminder check.
+    QCoro::Task<bool> init();
+    // Asks whether a notification launched the application and holds its payload.
+    QCoro::Task<void> initLaunchDetails();
+    // Handles a held launch payload once the main window is shown.
+    void handleLaunchDetails();
+    void requestPermissions();
+
     // A message (with its chat id as reference), a service notification or an event. Shows nothing
     // for an entity without text.
     void showNotification(std::shared_ptr<IListEntity> entity, std::optional<qint64> referenceId = {});
