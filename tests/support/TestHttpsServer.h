@@ -44,8 +44,10 @@ public:
     // The next request to `path` (without the query) gets this body instead of the configured
     // answer; several queued bodies for one path are used in order.
     void queueAnswer(std::string path, std::string body);
-    // From now on no request gets an answer until the server goes away.
+    // From now on no request gets an answer until releaseAnswers() or until the server goes away.
     void holdAnswers();
+    // Answers the held requests and every later one.
+    void releaseAnswers();
 
     std::vector<ReceivedRequest> received() const;
 
