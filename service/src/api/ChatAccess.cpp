@@ -1,0 +1,89 @@
+#include "api/ChatAccess.h"
+
+#include "core/Crypto.h"
+#include "http/ApiCall.h"
+#include "http/ApiError.h"
+#include "storage/MessageStore.h"
+#include "storage/NotificationStore.h"
+#include "storage/UserStore.h"
+
+ChatRecord ChatAccess::requireMember(Transaction &tx, int64_t chatId, int64_t userId) {
+    ChatStore chats(tx);
+    auto chat = chats.find(chatId);
+    if (!chat) {
+        throw ApiError::notFound("no such conversation");
+    }
+    if (!chats.membership(chatId, userId)) {
+        throw ApiError::forbidden("not a member of this conversation");
+    }
+    return *chat;
+}
+
+ChatRecord ChatAccess::requireGroupMember(Transaction &tx, int64_t chatId, int64_t userId) {
+    auto chat = requireMember(tx, chatId, userId);
+    if (chat.type != chatTypeGroup) {
+        throw ApiError::badRequest("only group conversations can be changed this way");
+    }
+    return chat;
+}
+
+int64_t ChatAccess::requireOwnPath(const ApiCall &call, size_t index) {
+    const int64_t id = call.pathId(index);
+    if (id != call.userId) {
+        throw ApiError::forbidden("only the signed-in user's own lists can be read");
+    }
+    return id;
+}
+
+void ChatAccess::requireUsers(Transaction &tx, const std::vector<int64_t> &ids) {
+    UserStore users(tx);
+    for (const int64_t id : ids) {
+        const auto user = users.find(id);
+        if (!user || user->accountStatus == "offline") {
+            throw ApiError::badRequest("unknown user " + std::to_string(id));
+        }
+    }
+}
+
+void ChatAccess::postNotice(Transaction &tx, int64_t chatId, int64_t actorId, const std::string &action,
+                            int64_t userId, int64_t now) {
+    NewMessage notice;
+    notice.chatId = chatId;
+    notice.senderId = actorId;
+    notice.sent = now;
+    notice.action = action;
+    notice.actionUserId = userId;
+    MessageStore(tx).insert(notice);
+    ChatStore(tx).setSortTime(chatId, now, now);
+}
+
+void ChatAccess::signalChatRemoved(Transaction &tx, int64_t userId, int64_t chatId, int64_t now) {
+    NotificationRecord signal;
+    signal.userId = userId;
+    signal.type = notificationChatRemoved;
+    signal.status = 1;
+    signal.created = now;
+    signal.refObjectId = chatId;
+    signal.changedAt = now;
+    NotificationStore(tx).insert(signal);
+}
+
+std::optional<std::optional<std::string>> ChatAccess::pictureFromCall(ServiceContext &context,
+                                                                      const ApiCall &call) {
+    const auto data = call.text("imageData");
+    if (!data) {
+        return std::nullopt;
+    }
+    if (data->empty()) {
+        return std::optional<std::string>(); // the picture is removed
+    }
+    const auto bytes = Crypto::base64Decode(*data);
+    if (!bytes) {
+        throw ApiError::badRequest("imageData is not base64");
+    }
+    auto path = context.files.savePicture(*bytes);
+    if (!path) {
+        throw ApiError::badRequest("imageData is not a picture");
+    }
+    return path;
+}

@@ -1,0 +1,93 @@
+#include "api/FeedWriter.h"
+
+#include "storage/ChatStore.h"
+#include "storage/MessageStore.h"
+#include "storage/NotificationStore.h"
+
+int64_t FeedWriter::post(const Post &post) {
+    NewMessage message;
+    message.senderId = post.creatorId;
+    message.subject = post.subject;
+    message.text = post.text;
+    message.sent = post.time;
+    const int64_t messageId = MessageStore(tx_).insert(message);
+    NotificationStore notifications(tx_);
+    std::optional<int64_t> taskId;
+    if (post.taskTitle) {
+        taskId = notifications.insertTask(*post.taskTitle, messageId);
+    }
+    for (const int64_t recipient : post.recipients) {
+        NotificationRecord n;
+        n.userId = recipient;
+        n.creatorId = post.creatorId;
+        n.type = taskId ? notificationTask : post.type;
+        n.status = post.status;
+        n.created = post.time;
+        n.messageId = taskId ? std::nullopt : std::optional<int64_t>(messageId);
+        n.taskId = taskId;
+        n.refObjectId = post.projectId;
+        n.listenerMessageId = post.threadId.value_or(messageId);
+        n.changedAt = post.time;
+        notifications.insert(n);
+    }
+    return messageId;
+}
+
+int64_t FeedWriter::createEvent(const EventRecord &event,
+                                const std::vector<std::pair<int64_t, int64_t>> &userStatuses) {
+    EventStore events(tx_);
+    const int64_t id = events.insert(event);
+    for (const auto &[userId, status] : userStatuses) {
+        events.invite(id, userId, status, event.changedAt);
+    }
+    return id;
+}
+
+std::vector<int64_t> FeedWriter::deleteMessage(int64_t messageId, int64_t now) {
+    MessageStore messages(tx_);
+    const auto message = messages.find(messageId);
+    if (!message || message->deleted) {
+        return {};
+    }
+    messages.markDeleted(messageId, now);
+    if (message->chatId) {
+        ChatStore chats(tx_);
+        chats.touch(*message->chatId, now);
+        return chats.memberIds(*message->chatId);
+    }
+    // A post: its notifications go, and each reader gets the signal to drop them.
+    NotificationStore notifications(tx_);
+    const auto readers = notifications.usersNotifiedAbout(messageId);
+    tx_.query("DELETE FROM notifications WHERE message_id = ? AND NOT (type BETWEEN 1001 AND 1098)")
+        .bind(messageId)
+        .run();
+    for (const int64_t reader : readers) {
+        NotificationRecord signal;
+        signal.userId = reader;
+        signal.type = notificationMessageRemoved;
+        signal.status = 1;
+        signal.created = now;
+        signal.messageId = messageId;
+        signal.changedAt = now;
+        notifications.insert(signal);
+    }
+    return readers;
+}
+
+std::vector<int64_t> FeedWriter::deleteEvent(int64_t eventId, int64_t now) {
+    EventStore events(tx_);
+    const auto invited = events.invitedUsers(eventId);
+    events.remove(eventId, now);
+    NotificationStore notifications(tx_);
+    for (const int64_t userId : invited) {
+        NotificationRecord signal;
+        signal.userId = userId;
+        signal.type = notificationEventRemoved;
+        signal.status = 1;
+        signal.created = now;
+        signal.refObjectId = eventId;
+        signal.changedAt = now;
+        notifications.insert(signal);
+    }
+    return invited;
+}

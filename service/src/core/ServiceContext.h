@@ -1,0 +1,22 @@
+#pragma once
+
+#include "core/ChangeNotifier.h"
+#include "core/Options.h"
+#include "files/FileStore.h"
+#include "storage/Database.h"
+
+#include <ctime>
+
+class TestHooks;
+
+// What every part of the service shares: configuration, the database, files on disk and the
+// change notifier of the long poll. One instance lives in main() for the life of the process.
+struct ServiceContext {
+    const Options &options;
+    Database &database;
+    FileStore &files;
+    ChangeNotifier &changes;
+    TestHooks &hooks;
+
+    static int64_t currentTime() { return static_cast<int64_t>(std::time(nullptr)); }
+};

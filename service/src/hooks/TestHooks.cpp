@@ -1,0 +1,44 @@
+#include "hooks/TestHooks.h"
+
+void TestHooks::arm(const Fault &fault) {
+    std::lock_guard lock(mutex_);
+    faults_.push_back(fault);
+}
+
+void TestHooks::clear() {
+    std::lock_guard lock(mutex_);
+    faults_.clear();
+}
+
+std::optional<Fault> TestHooks::take(const std::string &path) {
+    if (!enabled_) {
+        return std::nullopt;
+    }
+    std::lock_guard lock(mutex_);
+    for (auto it = faults_.begin(); it != faults_.end(); ++it) {
+        if (path.compare(0, it->pathPrefix.size(), it->pathPrefix) == 0) {
+            Fault fault = *it;
+            if (--it->remaining <= 0) {
+                faults_.erase(it);
+            }
+            return fault;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<FaultKind> TestHooks::kindFromName(const std::string &name) {
+    if (name == "delay") {
+        return FaultKind::delay;
+    }
+    if (name == "drop") {
+        return FaultKind::drop;
+    }
+    if (name == "malformed-json") {
+        return FaultKind::malformedJson;
+    }
+    if (name == "non-utf8") {
+        return FaultKind::nonUtf8;
+    }
+    return std::nullopt;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+// Result codes of the service besides 0 (success). The client reads the code from the JSON
+// envelope; the HTTP status only mirrors it for other readers.
+enum ApiCode : int {
+    codeSuccess = 0,
+    codeApiKeyRefused = 1010,
+    codeTokenMismatch = 1011,
+    codeSessionRefused = 1012,
+    codeBadRequest = 1100,
+    codeForbidden = 1101,
+    codeNotFound = 1104,
+    codeCredentialsRefused = 1113,
+    codeInternal = 1500,
+};
+
+class ApiError : public std::runtime_error {
+public:
+    ApiError(int code, int httpStatus, const std::string &message)
+        : std::runtime_error(message)
+        , code_(code)
+        , httpStatus_(httpStatus) {}
+
+    int code() const { return code_; }
+    int httpStatus() const { return httpStatus_; }
+
+    static ApiError badRequest(const std::string &message) { return {codeBadRequest, 400, message}; }
+    static ApiError forbidden(const std::string &message) { return {codeForbidden, 403, message}; }
+    static ApiError notFound(const std::string &message) { return {codeNotFound, 404, message}; }
+
+private:
+    int code_;
+    int httpStatus_;
+};

@@ -1,0 +1,88 @@
+#include "core/ChangeNotifier.h"
+#include "core/Options.h"
+#include "core/ServiceContext.h"
+#include "demo/DemoSeed.h"
+#include "files/FileStore.h"
+#include "hooks/TestHooks.h"
+#include "http/HttpServer.h"
+#include "storage/Database.h"
+#include "storage/UserStore.h"
+
+#include <arpa/inet.h>
+#include <csignal>
+#include <filesystem>
+#include <iostream>
+#include <thread>
+
+namespace {
+
+bool isLoopback(const std::string &address) {
+    if (address == "localhost") {
+        return true;
+    }
+    in_addr v4{};
+    if (inet_pton(AF_INET, address.c_str(), &v4) == 1) {
+        return (ntohl(v4.s_addr) >> 24) == 127;
+    }
+    in6_addr v6{};
+    return inet_pton(AF_INET6, address.c_str(), &v6) == 1 && IN6_IS_ADDR_LOOPBACK(&v6);
+}
+
+std::filesystem::path filesDirectoryFor(const std::filesystem::path &database) {
+    return database.parent_path() / (database.stem().string() + "-files");
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    Options options;
+    if (const auto error = Options::parse(argc, argv, options)) {
+        std::cerr << *error << "\n" << Options::usage();
+        return 2;
+    }
+    if (options.testHooks && !isLoopback(options.listenAddress)) {
+        std::cerr << "--test-hooks is only allowed on a loopback address" << std::endl;
+        return 2;
+    }
+
+    // Stop cleanly on SIGINT/SIGTERM: the signals are taken by one thread that stops the server.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+
+    try {
+        const std::filesystem::path databasePath(options.dbPath);
+        if (databasePath.has_parent_path()) {
+            std::filesystem::create_directories(databasePath.parent_path());
+        }
+        Database database(options.dbPath);
+        FileStore files(filesDirectoryFor(databasePath));
+        ChangeNotifier changes(ServiceContext::currentTime());
+        TestHooks hooks(options.testHooks);
+        ServiceContext context{options, database, files, changes, hooks};
+
+        if (options.seedDemo) {
+            DemoSeed::seedIfEmpty(context, std::cout);
+        }
+
+        HttpServer server(context);
+        std::thread signalWaiter([&] {
+            int signal = 0;
+            sigwait(&stopSignals, &signal);
+            changes.stop();
+            server.stop();
+        });
+        const bool served = server.run();
+        // Wake the signal thread if the server ended on its own.
+        changes.stop();
+        pthread_kill(signalWaiter.native_handle(), SIGTERM);
+        signalWaiter.join();
+        return served ? 0 : 1;
+    } catch (const std::exception &error) {
+        std::cerr << "tavuna-service: " << error.what() << std::endl;
+        return 1;
+    }
+}
