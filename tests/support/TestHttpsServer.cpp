@@ -68,6 +68,14 @@ void TestHttpsServer::holdAnswers() {
     _holding = true;
 }
 
+void TestHttpsServer::releaseAnswers() {
+    {
+        std::lock_guard lock(_mutex);
+        _holding = false;
+    }
+    _released.notify_all();
+}
+
 std::vector<TestHttpsServer::ReceivedRequest> TestHttpsServer::received() const {
     std::lock_guard lock(_mutex);
     return _received;

@@ -41,8 +41,10 @@ public:
     QString address() const;
 
     void setAnswer(std::string body, int httpStatus = 200);
-    // From now on no request gets an answer until the server goes away.
+    // From now on no request gets an answer until releaseAnswers() or until the server goes away.
     void holdAnswers();
+    // Answers the held requests and every later one.
+    void releaseAnswers();
 
     std::vector<ReceivedRequest> received() const;
 

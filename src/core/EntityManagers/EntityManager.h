@@ -36,7 +36,10 @@ public:
     bool isLoading() const { return _loading; }
 
 private:
+    // Raises desktop notifications for the items a fetch found new, within the working hours.
     void checkNewItems(const NotificationItems &items);
+    // Ends a full fetch early: the loading indicator must not stay on.
+    void finishLoading(bool fullFetch);
     bool _shouldShowNotifications() const;
 
     std::optional<qint64> _openChatId;

@@ -1,16 +1,105 @@
 #include "EntityManagers/EventManager.h"
 
-// Scaffolding until the event store is built: enough for the other stores to link.
+#include "EntityManagers/DetachedTask.h"
+#include "EntityManagers/UserManager.h"
+#include "Net/LoginManager.h"
+#include "Net/Request.h"
+#include "Platform/Clock.h"
+#include "Service/AppStateManager.h"
+#include "Service/NotifierManager.h"
+#include "Service/PlatformNotificationManager.h"
+#include "Service/SettingsManager.h"
+#include "Json/JsonParseError.h"
+
+#include <QDebug>
+#include <QJsonArray>
 
 EventManager &EventManager::defaultManager() {
-    static EventManager instance;
-    return instance;
+    static EventManager _defaultManager;
+    return _defaultManager;
 }
 
-QCoro::Task<Response> EventManager::fetchEvents(NotificationItemsPtr, bool) {
-    co_return Response();
+QCoro::Task<Response> EventManager::fetchEvents(NotificationItemsPtr notificationItems, bool updatesOnly) {
+    const qint64 ownUserId = UserManager::defaultManager().ownUserId();
+    if (ownUserId == 0) {
+        co_return Response();
+    }
+    Request request(QStringLiteral("/users/%1/events").arg(ownUserId), RequestMethod::get,
+                    LoginManager::sid());
+    if (updatesOnly && lastFetched()) {
+        request.setParam(QStringLiteral("changedLaterThanTimestamp"), *lastFetched());
+        request.setParam(QStringLiteral("includeDeclined"), QStringLiteral("1"));
+    } else {
+        request.setParam(QStringLiteral("limit"), QStringLiteral("20"));
+    }
+
+    const Response response = co_await request.send();
+    const auto list = response.success() ? response.getElement(QStringLiteral("events")) : std::nullopt;
+    if (!list) {
+        co_return response;
+    }
+    if (!list->isArray()) {
+        qDebug() << "ignored the events of an answer: not a list";
+        co_return response;
+    }
+    setLastFetched(response.getRequestTimestamp());
+    for (const QJsonValue &element : list->toArray()) {
+        parseEvent(element.toObject(), notificationItems);
+    }
+    updateUnreadEvents();
+    NotifierManager::defaultManager().notifyListeners(NotifierEvent::eventsUpdated);
+    co_return response;
 }
 
-void EventManager::removeOldEvents() {}
+EventPtr EventManager::parseEvent(const QJsonObject &json, NotificationItemsPtr notificationItems) {
+    auto event = std::make_shared<Event>();
+    try {
+        event->initWithJSONData(json);
+    } catch (const JsonParseError &error) {
+        qDebug().noquote() << "could not read event:" << error.what();
+        return nullptr;
+    }
+    const qint64 id = event->id();
+    if (event->isRemoved()) {
+        removeById(id);
+        startDetached(PlatformNotificationManager::defaultManager().removeNotification(id),
+                      QStringLiteral("removing the reminder of a withdrawn event"));
+        return event;
+    }
+    const std::optional<qint64> start = event->startTimestamp();
+    if (notificationItems && start && id > 0 && !getById(id) &&
+        Clock::current().nowInSeconds() < double(*start)) {
+        notificationItems->append(event);
+    }
+    put(event);
+    PlatformNotificationManager::defaultManager().enqueueEventNotification(*event);
+    return event;
+}
 
-void EventManager::updateUnreadEvents() {}
+void EventManager::removeOldEvents() {
+    const double now = Clock::current().nowInSeconds();
+    for (const EventPtr &event : entitiesInInsertionOrder()) {
+        const std::optional<qint64> over =
+            event->endTimestamp() ? event->endTimestamp() : event->startTimestamp();
+        if (over && double(*over) < now) {
+            removeById(event->id());
+        }
+    }
+}
+
+void EventManager::updateUnreadEvents() {
+    const QList<EventPtr> events = entitiesInInsertionOrder();
+    _unreadEventsCount = int(std::count_if(events.begin(), events.end(),
+                                           [](const EventPtr &event) { return event->isNewToUser(); }));
+    AppStateManager::defaultManager().updateBadges();
+}
+
+void EventManager::enqueueAllNotifications() {
+    if (!SettingsManager::defaultManager().eventPlatformNotificationsEnabled()) {
+        return;
+    }
+    PlatformNotificationManager &notifications = PlatformNotificationManager::defaultManager();
+    for (const EventPtr &event : updateOrderedEntities()) {
+        notifications.enqueueEventNotification(*event);
+    }
+}
