@@ -58,7 +58,7 @@ TEST_F(ActivationTest, ActivatingANotificationShowsItsTab) {
     for (const PayloadCase &c : payloadCases) {
         SCOPED_TRACE(c.payload);
         requests.clear();
-        LogCapture log;
+        CapturedLog log;
         service().activate(QString::fromUtf8(c.payload));
         EXPECT_EQ(requests, c.requests);
         if (c.logged) {
@@ -72,7 +72,7 @@ TEST_F(ActivationTest, ALaunchPayloadIsHandledOnceTheWindowAsks) {
         SCOPED_TRACE(c.payload);
         requests.clear();
         service().launchedWith = QString::fromUtf8(c.payload);
-        LogCapture log;
+        CapturedLog log;
         finish(manager().initLaunchDetails());
         EXPECT_TRUE(requests.empty()) << "handled before the window is shown";
         manager().handleLaunchDetails();
@@ -87,7 +87,7 @@ TEST_F(ActivationTest, ALaunchPayloadIsHandledOnceTheWindowAsks) {
 
 TEST_F(ActivationTest, LaunchDetailsThatFailAreLoggedAndIgnored) {
     service().launchDetailsFail = true;
-    LogCapture log;
+    CapturedLog log;
     EXPECT_NO_THROW(finish(manager().initLaunchDetails()));
     manager().handleLaunchDetails();
     EXPECT_TRUE(requests.empty());

@@ -24,13 +24,13 @@ inline QJsonObject json(const char *text) {
 }
 
 // Collects the developer log while it lives.
-class LogCapture {
+class CapturedLog {
 public:
-    LogCapture() {
+    CapturedLog() {
         lines().clear();
-        _previous = qInstallMessageHandler(&LogCapture::record);
+        _previous = qInstallMessageHandler(&CapturedLog::record);
     }
-    ~LogCapture() { qInstallMessageHandler(_previous); }
+    ~CapturedLog() { qInstallMessageHandler(_previous); }
     static QStringList &lines() {
         static QStringList collected;
         return collected;

@@ -148,7 +148,7 @@ TEST_F(RemindersTest, InitHandsTheLocalizedActionLabelToTheToastService) {
         SCOPED_TRACE(c.locale.toStdString());
         DefaultLocale::set(c.locale);
         toasts().actionLabel.reset();
-        LogCapture log;
+        CapturedLog log;
         EXPECT_TRUE(awaitTask(manager().init()));
         EXPECT_EQ(toasts().actionLabel, c.label);
         EXPECT_EQ(log.contains("unsupported locale"), !c.label);
