@@ -63,6 +63,11 @@ void TestHttpsServer::setAnswer(std::string body, int httpStatus) {
     _answerStatus = httpStatus;
 }
 
+void TestHttpsServer::queueAnswer(std::string path, std::string body) {
+    std::lock_guard lock(_mutex);
+    _queuedAnswers.emplace_back(std::move(path), std::move(body));
+}
+
 void TestHttpsServer::holdAnswers() {
     std::lock_guard lock(_mutex);
     _holding = true;
@@ -89,6 +94,14 @@ void TestHttpsServer::handle(const httplib::Request &request, httplib::Response 
     std::unique_lock lock(_mutex);
     _received.push_back(std::move(record));
     _released.wait(lock, [this] { return !_holding || _stopping; });
+    for (auto queued = _queuedAnswers.begin(); queued != _queuedAnswers.end(); ++queued) {
+        if (queued->first == request.path) {
+            response.status = 200;
+            response.set_content(queued->second, "application/json");
+            _queuedAnswers.erase(queued);
+            return;
+        }
+    }
     response.status = _answerStatus;
     response.set_content(_answerBody, "application/json");
 }

@@ -41,6 +41,9 @@ public:
     QString address() const;
 
     void setAnswer(std::string body, int httpStatus = 200);
+    // The next request to `path` (without the query) gets this body instead of the configured
+    // answer; several queued bodies for one path are used in order.
+    void queueAnswer(std::string path, std::string body);
     // From now on no request gets an answer until releaseAnswers() or until the server goes away.
     void holdAnswers();
     // Answers the held requests and every later one.
@@ -62,4 +65,5 @@ private:
     std::string _answerBody = R"({"status":{"code":0}})";
     int _answerStatus = 200;
     std::vector<ReceivedRequest> _received;
+    std::vector<std::pair<std::string, std::string>> _queuedAnswers;
 };

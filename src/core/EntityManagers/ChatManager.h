@@ -8,8 +8,9 @@
 #include <QCoro/QCoroTask>
 #include <QJsonObject>
 
-class User;
-
+// The store of the user's conversations: fetches the chat list by pages and increments, counts the
+// chats with unread messages, and carries out every change of a conversation the service offers.
+// Every request needs the own user; without one nothing is sent.
 class ChatManager : public AManager<Chat> {
 public:
     static ChatManager &defaultManager();
@@ -40,11 +41,13 @@ private:
     struct ChatRequest {
         UserPtr participant;
         std::optional<QString> groupName;
-        QList<UserPtr> groupUsers;
+        std::optional<QList<UserPtr>> groupUsers;
         std::optional<QString> imageFilename;
         std::optional<QString> base64ImageData;
     };
     QCoro::Task<ChatPtr> _createChatHelper(ChatRequest request);
+    // Parses the "conversation" object of a successful answer into the store and announces it.
+    ChatPtr storeReturnedChat(const Response &response);
 
     int _unreadChatsCount = 0;
 };

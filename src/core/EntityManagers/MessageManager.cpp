@@ -1,10 +1,237 @@
 #include "EntityManagers/MessageManager.h"
 
-// Scaffolding until the message store is built: enough for the other stores to link.
+#include "Entities/EntityTime.h"
+#include "EntityManagers/ChatManager.h"
+#include "EntityManagers/UserManager.h"
+#include "Net/LoginManager.h"
+#include "Net/Request.h"
+#include "Service/NotifierManager.h"
+#include "Json/JsonParseError.h"
+#include "Json/JsonReader.h"
 
-MessageManager &MessageManager::defaultManager() {
-    static MessageManager instance;
-    return instance;
+#include <QDebug>
+#include <QJsonArray>
+
+#include <algorithm>
+
+namespace {
+
+QString messagesPath(qint64 chatId) {
+    return QStringLiteral("/conversations/%1/messages").arg(chatId);
 }
 
-void MessageManager::clearAll() {}
+std::optional<QString> decimalText(std::optional<qint64> number) {
+    if (!number) {
+        return std::nullopt;
+    }
+    return QString::number(*number);
+}
+
+} // namespace
+
+MessageManager &MessageManager::defaultManager() {
+    static MessageManager _defaultManager;
+    return _defaultManager;
+}
+
+QCoro::Task<Response> MessageManager::fetchMessages(qint64 chatId, std::optional<qint64> newerThanId,
+                                                    std::optional<QString> newerThanTimestamp,
+                                                    std::optional<qint64> olderThanId,
+                                                    std::optional<QString> olderThanTimestamp) {
+    Request request(messagesPath(chatId), RequestMethod::get, LoginManager::sid());
+    request.setParam(QStringLiteral("orderByMessageDate"), QStringLiteral("1"));
+    request.setParam(QStringLiteral("includeUsersLastOnline"), QStringLiteral("1"));
+    if (newerThanTimestamp) {
+        // Everything after the newest message shown, with the reactions and deletions since.
+        request.setParam(QStringLiteral("newerThanTimestamp"), newerThanTimestamp);
+        request.setParam(QStringLiteral("newerThanID"), decimalText(newerThanId));
+        request.setParam(QStringLiteral("includeReplies"), QStringLiteral("1"));
+        request.setParam(QStringLiteral("includeDeleted"), QStringLiteral("1"));
+    } else {
+        if (olderThanTimestamp) {
+            request.setParam(QStringLiteral("olderThanTimestamp"), olderThanTimestamp);
+            request.setParam(QStringLiteral("olderThanID"), decimalText(olderThanId));
+        }
+        request.setParam(QStringLiteral("limit"), QStringLiteral("20"));
+    }
+
+    const Response response = co_await request.send();
+    const std::optional<QJsonValue> messages = response.getElement(QStringLiteral("messages"));
+    if (!response.success() || !messages) {
+        co_return response;
+    }
+
+    // Compared against the chat's last message as it was before this answer, so every newer
+    // message of the answer is applied in answer order.
+    const ChatPtr chat = ChatManager::defaultManager().getById(chatId);
+    const qint64 knownLastId = chat && chat->lastMessage() ? chat->lastMessage()->id() : 0;
+    const QJsonArray list = messages->toArray();
+    for (qsizetype index = 0; index < list.size(); ++index) {
+        if (!list.at(index).isObject()) {
+            qDebug().noquote() << "skipped message" << index << "of chat" << chatId << ": not an object";
+            continue;
+        }
+        const MessagePtr message = parseMessage(chatId, list.at(index).toObject());
+        if (chat && message && message->id() > knownLastId && !message->isReply()) {
+            chat->updateLastMessage(message);
+        }
+    }
+    if (const std::optional<QJsonValue> lastOnline = response.getElement(QStringLiteral("usersLastOnline"))) {
+        if (lastOnline->isObject()) {
+            updateUsersLastOnline(lastOnline->toObject());
+        } else if (!lastOnline->isNull()) {
+            qDebug().noquote() << "ignored usersLastOnline: not an object but"
+                               << JsonReader::typeName(*lastOnline);
+        }
+    }
+    _orderedMessages.remove(chatId);
+    NotifierManager::defaultManager().notifyListeners(NotifierEvent::chatMessagesUpdated);
+    co_return response;
+}
+
+// A malformed entry ends the update; the entries before it are kept.
+void MessageManager::updateUsersLastOnline(const QJsonObject &usersLastOnline) {
+    const JsonReader reader(usersLastOnline);
+    try {
+        for (const QString &key : usersLastOnline.keys()) {
+            bool isNumber = false;
+            const qint64 userId = key.toLongLong(&isNumber);
+            if (!isNumber) {
+                throw JsonParseError(QStringLiteral("usersLastOnline"),
+                                     QStringLiteral("a key that is not a user id"));
+            }
+            const std::optional<qint64> seconds = reader.optionalInteger(key);
+            const UserPtr user = UserManager::defaultManager().getById(userId);
+            if (seconds && user) {
+                user->setLastOnline(localDateTimeFromSeconds(*seconds));
+            }
+        }
+    } catch (const JsonParseError &error) {
+        qDebug().noquote() << "stopped reading usersLastOnline:"
+                           << error.inside(QStringLiteral("usersLastOnline")).what();
+    }
+}
+
+MessagePtr MessageManager::parseMessage(qint64 chatId, const QJsonObject &json) {
+    MessagePtr message;
+    try {
+        message = std::make_shared<Message>(json);
+    } catch (const JsonParseError &error) {
+        qDebug().noquote() << "could not read a message of chat" << chatId << ":" << error.what();
+        return nullptr;
+    }
+    if (const std::optional<qint64> repliedTo = message->replyToID()) {
+        InsertionOrderedMap<MessagePtr> &reactions = getReactions(*repliedTo);
+        if (message->isDeleted()) {
+            reactions.remove(message->id());
+        } else {
+            reactions.insert(message->id(), message);
+        }
+    } else {
+        InsertionOrderedMap<MessagePtr> &chatMessages = _chatMessages[chatId];
+        if (message->isDeleted()) {
+            chatMessages.remove(message->id());
+        } else {
+            chatMessages.insert(message->id(), message);
+        }
+    }
+    const QJsonArray replies = json.value(QStringLiteral("replies")).toArray();
+    for (qsizetype index = 0; index < replies.size(); ++index) {
+        if (!replies.at(index).isObject()) {
+            qDebug().noquote() << "skipped reply" << index << "of message" << message->id()
+                               << ": not an object";
+            continue;
+        }
+        parseMessage(chatId, replies.at(index).toObject());
+    }
+    return message;
+}
+
+int MessageManager::compareMessages(const Message &a, const Message &b) {
+    const auto newerFirst = [](qint64 x, qint64 y) { return x > y ? -1 : (x < y ? 1 : 0); };
+    if (a.id() == b.id()) {
+        return 0;
+    }
+    const std::optional<qint64> &ta = a.sentTimestamp();
+    const std::optional<qint64> &tb = b.sentTimestamp();
+    if (ta && tb) {
+        return *ta == *tb ? newerFirst(a.id(), b.id()) : newerFirst(*ta, *tb);
+    }
+    if (ta) {
+        return -1;
+    }
+    if (tb) {
+        return 1;
+    }
+    return newerFirst(a.id(), b.id());
+}
+
+QList<MessagePtr> &MessageManager::getAllMessagesOrdered(qint64 chatId) {
+    auto cached = _orderedMessages.find(chatId);
+    if (cached != _orderedMessages.end()) {
+        return *cached;
+    }
+    QList<MessagePtr> ordered = _chatMessages.value(chatId).values();
+    std::sort(ordered.begin(), ordered.end(),
+              [](const MessagePtr &a, const MessagePtr &b) { return compareMessages(*a, *b) < 0; });
+    return *_orderedMessages.insert(chatId, std::move(ordered));
+}
+
+InsertionOrderedMap<MessagePtr> &MessageManager::getReactions(qint64 messageId) {
+    return _reactions[messageId];
+}
+
+MessagePtr MessageManager::getMessage(qint64 chatId, std::optional<qint64> messageId) const {
+    if (!messageId) {
+        return nullptr;
+    }
+    const auto chatMessages = _chatMessages.find(chatId);
+    if (chatMessages == _chatMessages.end()) {
+        return nullptr;
+    }
+    return chatMessages->value(*messageId);
+}
+
+QString MessageManager::getMessageDraft(qint64 chatId) const {
+    return _drafts.value(chatId);
+}
+
+void MessageManager::setMessageDraft(qint64 chatId, std::optional<QString> text) {
+    if (text && !text->isEmpty()) {
+        _drafts.insert(chatId, *text);
+    } else {
+        _drafts.remove(chatId);
+    }
+}
+
+QCoro::Task<Response> MessageManager::postMessage(qint64 chatId, QString text,
+                                                  std::optional<QStringList> filenames,
+                                                  std::optional<QList<QByteArray>> filesData,
+                                                  std::optional<qint64> quoteId,
+                                                  std::optional<qint64> replyToId) {
+    Request request(messagesPath(chatId), RequestMethod::post, LoginManager::sid());
+    request.setParam(QStringLiteral("text"), text);
+    if (quoteId && *quoteId > 0) {
+        request.setParam(QStringLiteral("quoteID"), QString::number(*quoteId));
+    }
+    if (replyToId && *replyToId > 0) {
+        request.setParam(QStringLiteral("replyToID"), QString::number(*replyToId));
+    }
+    if (filenames && filesData && filenames->size() == filesData->size()) {
+        for (qsizetype index = 0; index < filenames->size(); ++index) {
+            request.setParam(QStringLiteral("attachments[%1][filename]").arg(index), filenames->at(index));
+            request.setParam(QStringLiteral("attachments[%1][data]").arg(index),
+                             QString::fromLatin1(filesData->at(index).toBase64()));
+        }
+    } else if (filenames.value_or(QStringList()).size() != filesData.value_or(QList<QByteArray>()).size()) {
+        qDebug().noquote() << "sending the message of chat" << chatId
+                           << "without attachments: file names and data do not match";
+    }
+    co_return co_await request.send();
+}
+
+void MessageManager::clearAll() {
+    _chatMessages.clear();
+    _orderedMessages.clear();
+    _reactions.clear();
+}

@@ -1,8 +1,13 @@
 #include "EntityManagers/UserManager.h"
 
+#include "Net/LoginManager.h"
+#include "Net/Request.h"
+#include "Net/RequestErrors.h"
 #include "Json/JsonParseError.h"
+#include "Json/JsonReader.h"
 
 #include <QDebug>
+#include <QJsonArray>
 
 UserManager &UserManager::defaultManager() {
     static UserManager _defaultManager;
@@ -52,4 +57,35 @@ QList<UserPtr> UserManager::users() const {
 void UserManager::clearAll() {
     _users.clear();
     _insertionOrder.clear();
+}
+
+QCoro::Task<QList<UserPtr>> UserManager::findUsers(QString search) {
+    QList<UserPtr> found;
+    if (!_ownUser) {
+        co_return found;
+    }
+    Request request(QStringLiteral("/users"), RequestMethod::get, LoginManager::sid());
+    request.setParam(QStringLiteral("search"), search);
+    request.setParam(QStringLiteral("limit"), QStringLiteral("50"));
+    Response response;
+    try {
+        response = co_await request.send();
+    } catch (const RequestError &error) {
+        // A search runs per keystroke; an unreadable answer only means nothing was found this time.
+        qDebug().noquote() << "user search failed:" << error.what();
+        co_return found;
+    }
+    const std::optional<QJsonValue> users = response.getElement(QStringLiteral("users"));
+    if (!response.success() || !users) {
+        co_return found;
+    }
+    const QJsonArray list = users->toArray();
+    for (qsizetype index = 0; index < list.size(); ++index) {
+        try {
+            found.append(std::make_shared<User>(JsonReader::objectAt(list, index, QStringLiteral("users"))));
+        } catch (const JsonParseError &error) {
+            qDebug().noquote() << "skipped a user found:" << error.what();
+        }
+    }
+    co_return found;
 }

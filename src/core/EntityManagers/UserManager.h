@@ -2,6 +2,7 @@
 
 #include "Entities/User.h"
 
+#include <QCoro/QCoroTask>
 #include <QHash>
 #include <QJsonObject>
 #include <QList>
@@ -29,6 +30,10 @@ public:
     const UserPtr &ownUser() const { return _ownUser; }
     // 0 when nobody is signed in.
     qint64 ownUserId() const { return _ownUser ? _ownUser->id() : 0; }
+
+    // Asks the service for users matching the text. The users found are not stored: a screen that
+    // keeps one adds it. Empty without an own user or when the search fails.
+    QCoro::Task<QList<UserPtr>> findUsers(QString search);
 
     // Every stored user in the order first met.
     QList<UserPtr> users() const;

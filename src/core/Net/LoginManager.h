@@ -9,6 +9,11 @@
 #include <optional>
 
 // The session with the service: login, one re-login and repeat when the session expired, logout.
+//
+// The user name and password of the last explicit login are remembered in memory for re-logins.
+// They are forgotten on logout, when the user data is cleared, and (the password alone) when the
+// service refuses them during a re-login: a signed-out client must not sign itself in again, and a
+// refused password must not be sent again every few seconds.
 class LoginManager {
 public:
     using Call = std::function<QCoro::Task<Response>()>;
@@ -20,4 +25,17 @@ public:
     QCoro::Task<Response> loginIfFailed(Call call);
     QCoro::Task<bool> clearUserData(bool passwordOnly = false);
     QCoro::Task<void> logout();
+
+    const std::optional<QString> &username() const { return _username; }
+    const std::optional<QString> &password() const { return _password; }
+    // A re-login needs both a user name and a password that is not empty.
+    bool hasRememberedCredentials() const;
+
+private:
+    // Sends "/login" and takes the session from the answer; throws what sending throws.
+    QCoro::Task<Response> sendLogin(std::optional<QString> username, std::optional<QString> password);
+
+    std::optional<QString> _username;
+    std::optional<QString> _password;
+    std::optional<QString> _sid;
 };

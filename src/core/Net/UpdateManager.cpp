@@ -1,0 +1,120 @@
+#include "Net/UpdateManager.h"
+
+#include "EntityManagers/ChatManager.h"
+#include "EntityManagers/EntityManager.h"
+#include "EntityManagers/NotificationManager.h"
+#include "Net/LoginManager.h"
+#include "Service/SettingsManager.h"
+
+#include <QCoro/QCoroTimer>
+#include <QDebug>
+#include <QVariant>
+#include <exception>
+
+UpdateManager &UpdateManager::defaultManager() {
+    static UpdateManager _defaultManager;
+    return _defaultManager;
+}
+
+UpdateManager::UpdateManager()
+    : _steps(defaultRunSteps()) {
+    _runStart.start();
+}
+
+UpdateManager::~UpdateManager() {
+    delete _timer;
+}
+
+UpdateManager::RunSteps UpdateManager::defaultRunSteps() {
+    return {
+        [] {
+            return LoginManager::defaultManager().loginIfFailed(
+                [] { return NotificationManager::defaultManager().listenForNotificationUpdates(true); });
+        },
+        [](const Response &response) {
+            return NotificationManager::defaultManager().handleListenerResponse(response);
+        },
+        [] { EntityManager::defaultManager().fetchAll(true); },
+    };
+}
+
+void UpdateManager::startForegroundUpdates() {
+    stopForegroundUpdates();
+    qDebug() << "started updates";
+    if (!_timer) {
+        _timer = new QTimer();
+        _timer->setTimerType(Qt::PreciseTimer);
+        QObject::connect(_timer, &QTimer::timeout, [this] { tick(); });
+    }
+    _timer->start(_timing.period);
+}
+
+void UpdateManager::stopForegroundUpdates() {
+    if (!isRunning()) {
+        return;
+    }
+    _timer->stop();
+    _busy = false;
+    _currentRunNumber = 0;
+}
+
+void UpdateManager::tick() {
+    if (_busy) {
+        if (_runStart.elapsed() > _timing.restartAfter.count()) {
+            qDebug() << "timer restarted!";
+            // The hanging run is left alone; its number is no longer current when it ends.
+            startForegroundUpdates();
+        }
+        return;
+    }
+    _runStart.restart();
+    _busy = true;
+    _currentRunNumber = ++_lastRunNumber;
+    run(_currentRunNumber);
+}
+
+QCoro::Task<> UpdateManager::run(quint64 runNumber) {
+    try {
+        const Response response = co_await _steps.poll();
+        if (response.errorCode() == Response::noAnswerCode) {
+            // The busy flag stays set meanwhile, so no tick polls a dead network.
+            co_await QCoro::sleepFor(_timing.pauseAfterNoAnswer);
+        }
+        if (_steps.reportsChange(response)) {
+            _steps.startIncrementalFetch();
+        }
+    } catch (const std::exception &error) {
+        qDebug().noquote() << QStringLiteral("timer failed: ") + QString::fromUtf8(error.what());
+    }
+    if (runNumber == _currentRunNumber) {
+        _busy = false;
+        _currentRunNumber = 0;
+    }
+}
+
+QCoro::Task<bool> UpdateManager::onBackgroundUpdateCalled() {
+    try {
+        co_await LoginManager::defaultManager().login(SettingsManager::getV(SettingsManager::usernameKey),
+                                                      SettingsManager::getV(SettingsManager::passwordKey));
+        const Response response =
+            co_await NotificationManager::defaultManager().listenForNotificationUpdates(false);
+        const auto changed = response.getElement(QStringLiteral("lastNotificationChangeTimestamp"));
+        const auto &lastFetched = ChatManager::defaultManager().lastFetched();
+        const bool changedIsInteger = changed && changed->toVariant().userType() == QMetaType::LongLong;
+        if (response.success() && changedIsInteger && lastFetched && !lastFetched->isEmpty()) {
+            bool isNumber = false;
+            qint64 lastFetchedSeconds = lastFetched->toLongLong(&isNumber, 10);
+            if (!isNumber) {
+                lastFetchedSeconds = 0;
+            }
+            const qint64 changedSeconds = changed->toInteger();
+            if (changedSeconds >= lastFetchedSeconds) {
+                co_return co_await EntityManager::defaultManager().fetchAll(true);
+            }
+        }
+        co_return true;
+    } catch (const std::exception &error) {
+        qDebug().noquote() << error.what();
+    }
+    co_return false;
+}

@@ -1,0 +1,265 @@
+#include "ChatStoresFixture.h"
+
+#include "EntityManagers/ChatManager.h"
+#include "EntityManagers/MessageManager.h"
+
+namespace {
+
+class MessageManagerTest : public ChatStoresTest {
+protected:
+    MessageManager &messages = MessageManager::defaultManager();
+
+    QList<qint64> orderedIds(qint64 chatId) {
+        QList<qint64> ids;
+        for (const MessagePtr &message : messages.getAllMessagesOrdered(chatId)) {
+            ids.append(message->id());
+        }
+        return ids;
+    }
+
+    QList<qint64> reactionIds(qint64 messageId) { return messages.getReactions(messageId).keys(); }
+
+    void fetchAnswer(const std::string &answer, qint64 chatId = 11) {
+        server->setAnswer(answer);
+        ASSERT_TRUE(awaitTask(messages.fetchMessages(chatId)).success());
+    }
+};
+
+TEST_F(MessageManagerTest, FirstPageAsksForTheNewestTwenty) {
+    server->setAnswer(answerWith(R"("messages":[])"));
+    awaitTask(messages.fetchMessages(11));
+    const auto sent = onlyReceived();
+    EXPECT_EQ(sent.method, "GET");
+    EXPECT_EQ(sent.path, "/v3/conversations/11/messages");
+    EXPECT_EQ(sentParams(sent), (SentParams{{"orderByMessageDate", "1"},
+                                            {"includeUsersLastOnline", "1"},
+                                            {"limit", "20"},
+                                            {"markupMode", "none"}}));
+}
+
+TEST_F(MessageManagerTest, OlderPageAsksBeforeTheGivenMessage) {
+    server->setAnswer(answerWith(R"("messages":[])"));
+    awaitTask(messages.fetchMessages(11, {}, {}, 812, QStringLiteral("1765790000")));
+    EXPECT_EQ(sentParams(onlyReceived()), (SentParams{{"orderByMessageDate", "1"},
+                                                      {"includeUsersLastOnline", "1"},
+                                                      {"olderThanTimestamp", "1765790000"},
+                                                      {"olderThanID", "812"},
+                                                      {"limit", "20"},
+                                                      {"markupMode", "none"}}));
+}
+
+TEST_F(MessageManagerTest, NewerRequestAsksForRepliesAndDeletionsWithoutLimit) {
+    server->setAnswer(answerWith(R"("messages":[])"));
+    awaitTask(messages.fetchMessages(11, 1009, QStringLiteral("1765790600")));
+    EXPECT_EQ(sentParams(onlyReceived()), (SentParams{{"orderByMessageDate", "1"},
+                                                      {"includeUsersLastOnline", "1"},
+                                                      {"newerThanTimestamp", "1765790600"},
+                                                      {"newerThanID", "1009"},
+                                                      {"includeReplies", "1"},
+                                                      {"includeDeleted", "1"},
+                                                      {"markupMode", "none"}}));
+}
+
+TEST_F(MessageManagerTest, FetchStoresMessagesRepliesAndLastOnlineTimes) {
+    const UserPtr bruno = UserManager::defaultManager().parseUser(
+        fixtureElement(QStringLiteral("users.json"), QStringLiteral("users"), 2));
+    const UserPtr clara = UserManager::defaultManager().parseUser(
+        fixtureElement(QStringLiteral("users.json"), QStringLiteral("users"), 3));
+    ASSERT_TRUE(bruno && clara);
+    const auto claraLastOnline = clara->lastOnline();
+    PublishedEvents events({NotifierEvent::chatMessagesUpdated, NotifierEvent::chatsUpdated});
+
+    fetchAnswer(fixtureText(QStringLiteral("messages.json")));
+
+    // 1008 is deleted, 1002 is a reply; 1009 has no send time and comes last.
+    EXPECT_EQ(orderedIds(11), (QList<qint64>{1007, 1006, 1005, 1004, 1003, 1001, 1009}));
+    EXPECT_EQ(reactionIds(1001), (QList<qint64>{1002}));
+    EXPECT_EQ(messages.getMessage(11, 1001)->quotedMessage()->id(), 990);
+    EXPECT_EQ(bruno->lastOnline(), QDateTime::fromSecsSinceEpoch(1765799900, Qt::LocalTime));
+    EXPECT_EQ(clara->lastOnline(), claraLastOnline); // null leaves the time alone
+    EXPECT_EQ(events.published(), (std::vector<NotifierEvent>{NotifierEvent::chatMessagesUpdated}));
+}
+
+TEST_F(MessageManagerTest, UnreadableMessagesAreSkippedAndTheOthersStored) {
+    fetchAnswer(fixtureText(QStringLiteral("messages_malformed.json")));
+    QList<qint64> ids = orderedIds(11);
+    std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(ids, (QList<qint64>{1101, 1102, 1103, 1104, 1105}));
+}
+
+TEST_F(MessageManagerTest, AMalformedLastOnlineEntryStopsOnlyThatUpdate) {
+    const UserPtr bruno = UserManager::defaultManager().parseUser(
+        fixtureElement(QStringLiteral("users.json"), QStringLiteral("users"), 2));
+    fetchAnswer(answerWith(R"("usersLastOnline":{"2":1765799900,"3":"yesterday"},)"
+                           R"("messages":[{"id":5,"text":"a","sentTimestamp":100}])"));
+    EXPECT_EQ(bruno->lastOnline(), QDateTime::fromSecsSinceEpoch(1765799900, Qt::LocalTime));
+    EXPECT_EQ(orderedIds(11), (QList<qint64>{5}));
+}
+
+TEST_F(MessageManagerTest, AFailedFetchChangesNothing) {
+    fetchAnswer(answerWith(R"("messages":[{"id":5,"text":"a","sentTimestamp":100}])"));
+    server->setAnswer(R"({"status":{"code":9001},"messages":[{"id":6,"text":"b","sentTimestamp":200}]})");
+    PublishedEvents events({NotifierEvent::chatMessagesUpdated});
+
+    EXPECT_EQ(awaitTask(messages.fetchMessages(11)).errorCode(), 9001);
+
+    EXPECT_EQ(orderedIds(11), (QList<qint64>{5}));
+    EXPECT_TRUE(events.published().empty());
+}
+
+TEST_F(MessageManagerTest, DeletionsRemoveMessagesAndReactions) {
+    fetchAnswer(answerWith(R"("messages":[{"id":812,"text":"a","sentTimestamp":100},)"
+                           R"({"id":813,"text":"b","sentTimestamp":110},)"
+                           R"({"id":900,"text":"👍","sentTimestamp":120,"replyToID":812},)"
+                           R"({"id":901,"text":"🎉","sentTimestamp":130,"replyToID":812}])"));
+    ASSERT_EQ(orderedIds(11), (QList<qint64>{813, 812}));
+    ASSERT_EQ(reactionIds(812), (QList<qint64>{900, 901}));
+
+    fetchAnswer(answerWith(R"("messages":[{"id":813,"status":"deleted","sentTimestamp":110},)"
+                           R"({"id":900,"status":"deleted","sentTimestamp":120,"replyToID":812}])"));
+
+    EXPECT_EQ(orderedIds(11), (QList<qint64>{812}));
+    EXPECT_EQ(reactionIds(812), (QList<qint64>{901}));
+    EXPECT_EQ(messages.getMessage(11, 813), nullptr);
+}
+
+TEST_F(MessageManagerTest, ReactionsKeepTheOrderTheyArrivedIn) {
+    fetchAnswer(answerWith(R"("messages":[{"id":812,"text":"a","sentTimestamp":100,"replies":[)"
+                           R"({"id":930,"text":"👍","replyToID":812},{"id":920,"text":"🎉","replyToID":812},)"
+                           R"({"id":940,"text":"👍","replyToID":812}]}])"));
+    EXPECT_EQ(reactionIds(812), (QList<qint64>{930, 920, 940}));
+    QStringList texts;
+    for (const MessagePtr &reply : messages.getReactions(812).values()) {
+        texts.append(reply->text());
+    }
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("👍"), QStringLiteral("🎉"), QStringLiteral("👍")}));
+    EXPECT_TRUE(messages.getReactions(555).isEmpty());
+}
+
+TEST_F(MessageManagerTest, NewerMessagesMoveTheChatsLastMessageForward) {
+    const ChatPtr chat = ChatManager::defaultManager().parseChat(parseJsonObject(
+        R"({"id":11,"type":2,"chatSortTimestamp":100,"lastMessage":{"id":901,"text":"a","sentTimestamp":100}})"));
+    ASSERT_TRUE(chat);
+    PublishedEvents events({NotifierEvent::chatsUpdated});
+
+    fetchAnswer(answerWith(R"("messages":[{"id":903,"text":"c","sentTimestamp":300},)"
+                           R"({"id":902,"text":"b","sentTimestamp":200},)"
+                           R"({"id":904,"text":"👍","sentTimestamp":400,"replyToID":903},)"
+                           R"({"id":900,"text":"old","sentTimestamp":50}])"));
+
+    // Every newer message is applied in answer order: the last one applied wins, the sort time
+    // keeps the newest.
+    ASSERT_TRUE(chat->lastMessage());
+    EXPECT_EQ(chat->lastMessage()->id(), 902);
+    EXPECT_EQ(chat->sortTimestamp(), 300);
+    EXPECT_TRUE(events.published().empty());
+}
+
+struct OrderCase {
+    const char *name;
+    std::vector<std::pair<qint64, std::optional<qint64>>> messages; // id and send time
+    QList<qint64> expected;
+};
+
+void PrintTo(const OrderCase &c, std::ostream *os) {
+    *os << c.name;
+}
+
+class MessageOrder : public MessageManagerTest, public ::testing::WithParamInterface<OrderCase> {};
+
+TEST_P(MessageOrder, NewestFirstThenByIdWithoutTimesLast) {
+    const OrderCase &c = GetParam();
+    QJsonArray list;
+    for (const auto &[id, sent] : c.messages) {
+        QJsonObject message{{QStringLiteral("id"), id}, {QStringLiteral("text"), QStringLiteral("x")}};
+        message.insert(QStringLiteral("sentTimestamp"), sent ? QJsonValue(*sent) : QJsonValue());
+        list.append(message);
+    }
+    const QJsonObject answer{{QStringLiteral("status"), QJsonObject{{QStringLiteral("code"), 0}}},
+                             {QStringLiteral("messages"), list}};
+    fetchAnswer(QJsonDocument(answer).toJson(QJsonDocument::Compact).toStdString());
+    EXPECT_EQ(orderedIds(11), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MessageOrder,
+    ::testing::Values(
+        OrderCase{"EqualTimesHigherIdFirst", {{5, 100}, {6, 100}, {4, 90}}, {6, 5, 4}},
+        OrderCase{"NewerTimeBeatsHigherId", {{9, 100}, {3, 200}}, {3, 9}},
+        OrderCase{"WithoutTimeLast", {{2, std::nullopt}, {1, 10}, {3, std::nullopt}}, {1, 3, 2}},
+        OrderCase{
+            "NoTimesByIdDescending", {{4, std::nullopt}, {8, std::nullopt}, {6, std::nullopt}}, {8, 6, 4}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(MessageManagerTest, TheOrderedListIsTheCacheUntilTheNextFetch) {
+    fetchAnswer(answerWith(R"("messages":[{"id":5,"text":"a","sentTimestamp":100}])"));
+    QList<MessagePtr> &ordered = messages.getAllMessagesOrdered(11);
+    ordered.prepend(std::make_shared<Message>(parseJsonObject(R"({"id":7,"text":"sending"})")));
+
+    EXPECT_EQ(orderedIds(11), (QList<qint64>{7, 5}));
+
+    fetchAnswer(answerWith(R"("messages":[{"id":6,"text":"b","sentTimestamp":200}])"));
+    EXPECT_EQ(orderedIds(11), (QList<qint64>{6, 5}));
+}
+
+TEST_F(MessageManagerTest, GetMessageNeedsAKnownChatAndId) {
+    fetchAnswer(answerWith(R"("messages":[{"id":5,"text":"a"}])"));
+    EXPECT_TRUE(messages.getMessage(11, 5));
+    EXPECT_EQ(messages.getMessage(11, std::nullopt), nullptr);
+    EXPECT_EQ(messages.getMessage(11, 6), nullptr);
+    EXPECT_EQ(messages.getMessage(12, 5), nullptr);
+}
+
+TEST_F(MessageManagerTest, DraftsKeepOnlyNonEmptyTextsAndOutliveClearing) {
+    EXPECT_EQ(messages.getMessageDraft(11), QString());
+    messages.setMessageDraft(11, QStringLiteral("half a thought"));
+    messages.setMessageDraft(12, QStringLiteral("to remove"));
+    messages.setMessageDraft(12, QStringLiteral(""));
+    messages.setMessageDraft(13, QStringLiteral("also to remove"));
+    messages.setMessageDraft(13, std::nullopt);
+    fetchAnswer(answerWith(R"("messages":[{"id":5,"text":"a"}])"));
+
+    messages.clearAll();
+
+    EXPECT_TRUE(messages.getAllMessagesOrdered(11).isEmpty());
+    EXPECT_EQ(messages.getMessage(11, 5), nullptr);
+    EXPECT_EQ(messages.getMessageDraft(11), QStringLiteral("half a thought"));
+    EXPECT_EQ(messages.getMessageDraft(12), QString());
+    EXPECT_EQ(messages.getMessageDraft(13), QString());
+}
+
+TEST_F(MessageManagerTest, PostingTextOnlyLeavesOutQuoteAndReplyOfZero) {
+    PublishedEvents events({NotifierEvent::chatMessagesUpdated});
+    EXPECT_TRUE(awaitTask(messages.postMessage(11, QStringLiteral("Hi & bye"), {}, {}, 0, 0)).success());
+    const auto sent = onlyReceived();
+    EXPECT_EQ(sent.method, "POST");
+    EXPECT_EQ(sent.path, "/v3/conversations/11/messages");
+    EXPECT_EQ(sent.body, "text=Hi+%26+bye&markupMode=none&");
+    EXPECT_TRUE(messages.getAllMessagesOrdered(11).isEmpty()); // the store is not changed
+    EXPECT_TRUE(events.published().empty());
+}
+
+TEST_F(MessageManagerTest, PostingWithQuoteReplyAndFilesSendsThemInOrder) {
+    const QByteArray pdf("%PDF-1.4 \xff\xfe binary");
+    const QByteArray text("plain text\n");
+    awaitTask(messages.postMessage(11, QStringLiteral("Files"),
+                                   QStringList{QStringLiteral("a b.pdf"), QStringLiteral("c.txt")},
+                                   QList<QByteArray>{pdf, text}, 5, 7));
+    EXPECT_EQ(sentParams(onlyReceived()), (SentParams{{"text", "Files"},
+                                                      {"quoteID", "5"},
+                                                      {"replyToID", "7"},
+                                                      {"attachments[0][filename]", "a b.pdf"},
+                                                      {"attachments[0][data]", pdf.toBase64().toStdString()},
+                                                      {"attachments[1][filename]", "c.txt"},
+                                                      {"attachments[1][data]", text.toBase64().toStdString()},
+                                                      {"markupMode", "none"}}));
+}
+
+TEST_F(MessageManagerTest, FileNamesAndDataOfDifferentLengthsSendNoAttachment) {
+    awaitTask(messages.postMessage(11, QStringLiteral("Files"),
+                                   QStringList{QStringLiteral("a.pdf"), QStringLiteral("b.pdf")},
+                                   QList<QByteArray>{QByteArray("x")}));
+    EXPECT_EQ(sentParams(onlyReceived()), (SentParams{{"text", "Files"}, {"markupMode", "none"}}));
+}
+
+} // namespace

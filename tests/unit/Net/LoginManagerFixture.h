@@ -1,0 +1,64 @@
+#pragma once
+
+#include "../Service/FakePlatform.h"
+#include "AwaitTask.h"
+#include "Net/Request.h"
+#include "Net/TrustedCertificates.h"
+#include "Platform/PlatformOverride.h"
+#include "Service/NotifierManager.h"
+#include "Service/SettingsManager.h"
+#include "TestCertificates.h"
+#include "TestHttpsServer.h"
+
+#include <QNetworkAccessManager>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+// A loopback HTTPS service the client trusts, settings in a temporary file with credentials in
+// memory, and a count of the events published.
+class LoginManagerFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        server =
+            std::make_unique<TestHttpsServer>(certificates.serverCertFile(), certificates.serverKeyFile());
+        ServiceConfiguration configuration;
+        configuration.serviceAddress = server->address();
+        configuration.apiKey = QStringLiteral("0123456789abcdef0123456789abcdef");
+        configuration.caCertFile = certificates.caFile();
+        TrustedCertificates::install(configuration);
+        Request::configure(configuration);
+        Request::setConnectionTimeout();
+
+        SettingsManager::defaultManager().setPreferenceFile(
+            settingsDir.filePath(QStringLiteral("settings.ini")));
+        for (const NotifierEvent event :
+             {NotifierEvent::loginUpdated, NotifierEvent::newAppVersionAvailable}) {
+            auto callback = makeNotifierCallback([this, event] { ++published[int(event)]; });
+            NotifierManager::defaultManager().addListener(event, callback);
+            callbacks.push_back(callback);
+        }
+    }
+
+    void TearDown() override { Request::networkAccessManager().clearConnectionCache(); }
+
+    int publishedCount(NotifierEvent event) const { return published[int(event)]; }
+
+    std::vector<std::string> receivedPaths() const {
+        std::vector<std::string> paths;
+        for (const auto &request : server->received())
+            paths.push_back(request.path);
+        return paths;
+    }
+
+    FakeCredentialStore &keychain() { return static_cast<FakeCredentialStore &>(*credentials); }
+
+    TestCertificates certificates;
+    std::unique_ptr<TestHttpsServer> server;
+    QTemporaryDir settingsDir;
+    PlatformOverride<CredentialStore> credentials{std::make_unique<FakeCredentialStore>()};
+    std::vector<NotifierCallback> callbacks;
+    int published[notifierEventCount] = {};
+};
