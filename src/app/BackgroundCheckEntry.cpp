@@ -15,10 +15,9 @@ namespace {
 // callers in order, so once it has answered one more call it has received every toast sent before.
 QCoro::Task<> deliverSentNotifications() {
     const auto call = QDBusConnection::sessionBus().asyncCall(
-        QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.Notifications"),
-                                       QStringLiteral("/org/freedesktop/Notifications"),
-                                       QStringLiteral("org.freedesktop.Notifications"),
-                                       QStringLiteral("GetServerInformation")),
+        QDBusMessage::createMethodCall(
+            QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("/org/freedesktop/Notifications"),
+            QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("GetServerInformation")),
         5000);
     QDBusPendingCallWatcher watcher(call);
     if (!watcher.isFinished())

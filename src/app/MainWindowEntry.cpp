@@ -41,8 +41,7 @@ int runMainWindow(int &argc, char **argv) {
         &engine, &QQmlApplicationEngine::objectCreationFailed, &application,
         [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
     // Started from the event loop: an exit asked for before the loop runs would be lost.
-    QTimer::singleShot(0, &application, [&engine] {
-        startDetached(startMainWindow(&engine), QStringLiteral("start-up"));
-    });
+    QTimer::singleShot(0, &application,
+                       [&engine] { startDetached(startMainWindow(&engine), QStringLiteral("start-up")); });
     return application.exec();
 }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import QtQuick.Window
 
 // The image viewer window: one image file, fitted into the window on black, with its file name.
 // Escape, Enter, Space and F11 close it, like the button in the corner.
@@ -11,13 +12,8 @@ ApplicationWindow {
     required property url imageSource
     required property string fileName
 
-    function close_() {
-        // On the next turn of the event loop: the key event that asked for it is still being handled.
-        Qt.callLater(viewer.close)
-    }
-
-    width: 1024
-    height: 768
+    width: Screen.width
+    height: Screen.height
     visibility: Window.FullScreen
     visible: true
     title: qsTr("tavuna - Image view")
@@ -56,11 +52,19 @@ ApplicationWindow {
         text: "\u2715"
         font.pixelSize: 28
         Material.foreground: "#CCFFFFFF"
-        onClicked: viewer.close_()
+        onClicked: closing.start()
     }
 
     Shortcut {
-        sequences: [StandardKey.Cancel, "Return", "Enter", "Space", "F11"]
-        onActivated: viewer.close_()
+        sequences: ["Esc", "Return", "Enter", "Space", "F11"]
+        onActivated: closing.start()
+    }
+
+    // Closes on the next turn of the event loop: the key event that asked for it is still being handled.
+    Timer {
+        id: closing
+
+        interval: 0
+        onTriggered: viewer.close()
     }
 }

@@ -9,7 +9,8 @@ class AppStartup {
 public:
     // The locale name the operating system gives the process for dates: LC_ALL, else LC_TIME, else
     // LANG, without code set and modifier ("de_AT.UTF-8@euro" gives "de_AT"); "C" when none is set.
-    static QString systemLocaleName(const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment());
+    static QString
+    systemLocaleName(const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment());
 
     // Sets the process-wide default locale from the system's, puts the connection timeout into
     // effect, loads the settings, sets up the download cache and the desktop notifications, and

@@ -15,17 +15,17 @@ const auto userOption = QStringLiteral("user");
 
 void StartupOptions::addOptions(QCommandLineParser &parser) {
     parser.addOption(QCommandLineOption(
-        stateDirOption,
-        QStringLiteral("Keep the settings (DIR/settings.ini) and the download cache in DIR."),
+        stateDirOption, QStringLiteral("Keep the settings (DIR/settings.ini) and the download cache in DIR."),
         QStringLiteral("DIR")));
     parser.addOption(QCommandLineOption(
         userOption,
         QStringLiteral("Sign in as NAME for this run only, with the password in %1; neither is stored.")
             .arg(passwordVariable),
         QStringLiteral("NAME")));
-    parser.addOption(QCommandLineOption(EntryPoint::backgroundCheckOption,
-                                        QStringLiteral("Check once for news, raise desktop notifications "
-                                                       "and exit: 0 when the check completed, 1 otherwise.")));
+    parser.addOption(
+        QCommandLineOption(EntryPoint::backgroundCheckOption,
+                           QStringLiteral("Check once for news, raise desktop notifications "
+                                          "and exit: 0 when the check completed, 1 otherwise.")));
 }
 
 QString StartupOptions::apply(const QCommandLineParser &parser, const QProcessEnvironment &environment) {
@@ -47,6 +47,7 @@ QString StartupOptions::apply(const QCommandLineParser &parser, const QProcessEn
     }
 
     if (password)
-        CredentialStore::install(std::make_unique<RunOnlyCredentialStore>(parser.value(userOption), *password));
+        CredentialStore::install(
+            std::make_unique<RunOnlyCredentialStore>(parser.value(userOption), *password));
     return {};
 }
