@@ -32,3 +32,12 @@ INSTANTIATE_TEST_SUITE_P(
         EntryCase{{"--background-check"}, Kind::backgroundCheck},
         EntryCase{{"--service", "h:1", "--background-check", "--user", "anna"}, Kind::backgroundCheck}));
 } // namespace
+
+namespace {
+TEST(EntryPointDescription, ShowsTheArgumentsButNeverTheApiKey) {
+    const QString key = QStringLiteral("0123456789abcdef0123456789abcdef");
+    EXPECT_EQ(EntryPoint::describe({"--service", "h:1", "--api-key", key, "--user", "anna"}),
+              QStringLiteral("[--service, h:1, --api-key, ***, --user, anna]"));
+    EXPECT_EQ(EntryPoint::describe({"--api-key=" + key}), QStringLiteral("[--api-key=***]"));
+}
+} // namespace
