@@ -1,16 +1,12 @@
 #include "ClientSetup.h"
 
-#include "Localization/DefaultLocale.h"
-#include "Localization/LocalizationLookup.h"
 #include "Net/ServiceConfigurationLoader.h"
 #include "Net/ServiceSetup.h"
 #include "Platform/FreedesktopNotifications.h"
-#include "Service/AppStartup.h"
 #include "Service/StartupOptions.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QDebug>
 #include <cstdio>
 
 bool ClientSetup::configure(QCoreApplication &application) {
@@ -34,13 +30,8 @@ bool ClientSetup::configure(QCoreApplication &application) {
 }
 
 void ClientSetup::installDesktopNotifications() {
+    // The localized action label is handed over by the notification manager's init.
     auto notifications = FreedesktopNotifications::create();
-    try {
-        const QString language = DefaultLocale::resolve(AppStartup::systemLocaleName()).section('_', 0, 0);
-        notifications->setActionLabel(lookupAppLocalizations(language)->platform_notification_action());
-    } catch (const std::exception &error) {
-        qDebug().noquote() << error.what();
-    }
     ToastService::install(notifications->toastService());
     NotificationService::install(notifications->notificationService());
 }
