@@ -2,6 +2,7 @@
 // fetches it from a running service and raises it through a notification server on the private
 // session bus, and activating that notification asks the main window to open the chat.
 #include "AwaitTask.h"
+#include "ClientConnection.h"
 #include "EntityManagers/EntityManager.h"
 #include "EntityManagers/UserManager.h"
 #include "FakeNotificationServer.h"
@@ -45,13 +46,7 @@ TEST(DesktopNotificationEndToEndTest, AMessageFromAnotherUserRaisesOneNotificati
     const auto &me = service.demoLogins().at(0);
     const auto &other = service.demoLogins().at(1);
 
-    ServiceConfiguration configuration;
-    configuration.serviceAddress = QString::fromStdString(service.address());
-    configuration.apiKey = QString::fromStdString(service.apiKey());
-    configuration.caCertFile = QString::fromStdString(service.caFile());
-    TrustedCertificates::install(configuration);
-    Request::configure(configuration);
-    Request::setConnectionTimeout();
+    connectClientTo(service);
 
     // A first start: the default settings, chat notifications on at all hours.
     ASSERT_TRUE(awaitTask(SettingsManager::defaultManager().load()));

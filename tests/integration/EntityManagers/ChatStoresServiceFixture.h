@@ -2,6 +2,7 @@
 
 #include "../../unit/Service/FakePlatform.h"
 #include "AwaitTask.h"
+#include "ClientConnection.h"
 #include "EntityManagers/ChatManager.h"
 #include "EntityManagers/MessageManager.h"
 #include "EntityManagers/UserManager.h"
@@ -25,13 +26,7 @@ class ChatStoresServiceTest : public ::testing::Test {
 protected:
     void SetUp() override {
         service = std::make_unique<ServiceProcess>(std::vector<std::string>{"--seed", "demo"});
-        ServiceConfiguration configuration;
-        configuration.serviceAddress = QString::fromStdString(service->address());
-        configuration.apiKey = QString::fromStdString(service->apiKey());
-        configuration.caCertFile = QString::fromStdString(service->caFile());
-        TrustedCertificates::install(configuration);
-        Request::configure(configuration);
-        Request::setConnectionTimeout();
+        connectClientTo(*service);
         auto &settings = SettingsManager::defaultManager();
         settings.setPreferenceFile(settingsDir.filePath(QStringLiteral("settings.ini")));
         ASSERT_TRUE(awaitTask(settings.load()));

@@ -2,6 +2,7 @@
 
 #include "../../unit/Service/FakePlatform.h"
 #include "AwaitTask.h"
+#include "ClientConnection.h"
 #include "Net/Request.h"
 #include "Net/TrustedCertificates.h"
 #include "Platform/PlatformOverride.h"
@@ -23,13 +24,7 @@ protected:
     void SetUp() override {
         service = std::make_unique<ServiceProcess>(
             std::vector<std::string>{"--seed", "demo", "--poll-hold", "3", "--test-hooks"});
-        ServiceConfiguration configuration;
-        configuration.serviceAddress = QString::fromStdString(service->address());
-        configuration.apiKey = QString::fromStdString(service->apiKey());
-        configuration.caCertFile = QString::fromStdString(service->caFile());
-        TrustedCertificates::install(configuration);
-        Request::configure(configuration);
-        Request::setConnectionTimeout();
+        connectClientTo(*service);
         auto &settings = SettingsManager::defaultManager();
         settings.setPreferenceFile(settingsDir.filePath(QStringLiteral("settings.ini")));
         ASSERT_TRUE(awaitTask(settings.load()));

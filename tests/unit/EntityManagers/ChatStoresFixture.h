@@ -1,6 +1,7 @@
 #pragma once
 
 #include "../Entities/EntityFixtures.h"
+#include "ClientConnection.h"
 
 #include "AwaitTask.h"
 #include "Net/Request.h"
@@ -93,13 +94,7 @@ protected:
         EntityTest::SetUp();
         server =
             std::make_unique<TestHttpsServer>(certificates.serverCertFile(), certificates.serverKeyFile());
-        ServiceConfiguration configuration;
-        configuration.serviceAddress = server->address();
-        configuration.apiKey = QStringLiteral("0123456789abcdef0123456789abcdef");
-        configuration.caCertFile = certificates.caFile();
-        TrustedCertificates::install(configuration);
-        Request::configure(configuration);
-        Request::setConnectionTimeout();
+        connectClientTo(server->address(), testApiKey, certificates.caFile());
     }
 
     void TearDown() override { Request::networkAccessManager().clearConnectionCache(); }

@@ -3,6 +3,7 @@
 #include "../Service/FakeNotificationPlatform.h"
 #include "../Service/FakePlatform.h"
 #include "AwaitTask.h"
+#include "ClientConnection.h"
 #include "EntityManagers/UserManager.h"
 #include "Net/Request.h"
 #include "Net/TrustedCertificates.h"
@@ -49,13 +50,7 @@ protected:
     void SetUp() override {
         server =
             std::make_unique<TestHttpsServer>(certificates.serverCertFile(), certificates.serverKeyFile());
-        ServiceConfiguration configuration;
-        configuration.serviceAddress = server->address();
-        configuration.apiKey = QStringLiteral("0123456789abcdef0123456789abcdef");
-        configuration.caCertFile = certificates.caFile();
-        TrustedCertificates::install(configuration);
-        Request::configure(configuration);
-        Request::setConnectionTimeout();
+        connectClientTo(server->address(), testApiKey, certificates.caFile());
 
         settings().setPreferenceFile(settingsDir.filePath(QStringLiteral("settings.ini")));
         ASSERT_TRUE(awaitTask(settings().load()));

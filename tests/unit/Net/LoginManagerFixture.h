@@ -2,6 +2,7 @@
 
 #include "../Service/FakePlatform.h"
 #include "AwaitTask.h"
+#include "ClientConnection.h"
 #include "Net/Request.h"
 #include "Net/TrustedCertificates.h"
 #include "Platform/PlatformOverride.h"
@@ -24,13 +25,7 @@ protected:
     void SetUp() override {
         server =
             std::make_unique<TestHttpsServer>(certificates.serverCertFile(), certificates.serverKeyFile());
-        ServiceConfiguration configuration;
-        configuration.serviceAddress = server->address();
-        configuration.apiKey = QStringLiteral("0123456789abcdef0123456789abcdef");
-        configuration.caCertFile = certificates.caFile();
-        TrustedCertificates::install(configuration);
-        Request::configure(configuration);
-        Request::setConnectionTimeout();
+        connectClientTo(server->address(), testApiKey, certificates.caFile());
 
         SettingsManager::defaultManager().setPreferenceFile(
             settingsDir.filePath(QStringLiteral("settings.ini")));
