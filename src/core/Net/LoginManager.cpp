@@ -109,7 +109,9 @@ QCoro::Task<bool> LoginManager::clearUserData(bool passwordOnly) {
 
 QCoro::Task<void> LoginManager::logout() {
     try {
-        const Request request(QStringLiteral("/logout"));
+        // The session goes along so that the service can end it: a session left alive after the
+        // user signed out stays usable by anyone who saw its id (file and detail links carry it).
+        const Request request(QStringLiteral("/logout"), RequestMethod::get, _sid);
         co_await request.send();
     } catch (const std::exception &error) {
         qDebug().noquote() << error.what();

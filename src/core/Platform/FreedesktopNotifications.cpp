@@ -51,6 +51,7 @@ public:
     explicit FreedesktopToastService(std::shared_ptr<FreedesktopNotifications> client)
         : _client(std::move(client)) {}
     void show(const Toast &toast) override { _client->show(toast); }
+    void setActionLabel(const QString &label) override { _client->setActionLabel(label); }
 
 private:
     std::shared_ptr<FreedesktopNotifications> _client;

@@ -28,4 +28,7 @@ public:
     static std::unique_ptr<ToastService> install(std::unique_ptr<ToastService> service);
 
     virtual void show(const Toast &toast) = 0;
+    // The localized label of the action that opens the application from a toast, for services
+    // that show one; the others ignore it.
+    virtual void setActionLabel(const QString &) {}
 };

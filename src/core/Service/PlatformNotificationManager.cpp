@@ -2,14 +2,50 @@
 
 #include "Entities/Message.h"
 #include "Entities/Notification.h"
+#include "EntityManagers/EventManager.h"
 #include "EntityManagers/UserManager.h"
+#include "Localization/DateFormatter.h"
+#include "Localization/LocalizationLookup.h"
+#include "Platform/Clock.h"
 #include "Platform/NotificationService.h"
 #include "Platform/ToastService.h"
+#include "Service/FileManager.h"
+#include "Service/NotifierManager.h"
 #include "Service/SettingsManager.h"
+#include "Json/JsonReader.h"
 
+#include <QCoreApplication>
+#include <QDebug>
+#include <QJsonDocument>
 #include <QJsonObject>
 
+#include <limits>
+
 namespace {
+constexpr int chatsTab = 0;
+constexpr int eventsTab = 1;
+constexpr int notificationsTab = 2;
+
+// Payloads come from our own toasts, but through the platform; anything else is logged and dropped.
+std::optional<QJsonObject> parsePayload(const QString &text) {
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject()) {
+        qDebug() << "notification payload is not a JSON object";
+        return std::nullopt;
+    }
+    return document.object();
+}
+
+std::optional<int> chatIdOf(const JsonReader &payload) {
+    const std::optional<qint64> id = payload.optionalInteger(QStringLiteral("id"));
+    if (id && (*id < std::numeric_limits<int>::min() || *id > std::numeric_limits<int>::max())) {
+        throw JsonParseError(QStringLiteral("id"),
+                             QStringLiteral("expected a chat id, found a number out of range"));
+    }
+    return id ? std::optional<int>(int(*id)) : std::nullopt;
+}
+
 struct ToastContent {
     UserPtr person;
     std::optional<QString> text;
@@ -47,17 +83,89 @@ PlatformNotificationManager &PlatformNotificationManager::defaultManager() {
     return _defaultManager;
 }
 
-// Scaffolding until start-up and reminders are built: enough for start-up to link.
 QCoro::Task<bool> PlatformNotificationManager::init() {
+    applyActionLabel();
+    co_await NotificationService::current().initialize(
+        [](const QString &payload) { defaultManager().handleActivation(payload); });
+    startReminderTimer();
     co_return true;
 }
 
-QCoro::Task<void> PlatformNotificationManager::initLaunchDetails() {
-    co_return;
+void PlatformNotificationManager::applyActionLabel() {
+    try {
+        const auto localizations = initBackgroundTranslation();
+        ToastService::current().setActionLabel(localizations->platform_notification_action());
+    } catch (const std::exception &error) {
+        // The toasts keep the service's own label.
+        qDebug().noquote() << error.what();
+    }
 }
 
-void PlatformNotificationManager::handleLaunchDetails() {}
+void PlatformNotificationManager::startReminderTimer() {
+    if (_reminderTimer) {
+        _reminderTimer->stop();
+        delete _reminderTimer;
+    }
+    _reminderTimer = new QTimer(QCoreApplication::instance());
+    _reminderTimer->setInterval(_reminderCheckInterval);
+    QObject::connect(_reminderTimer, &QTimer::timeout, [] { defaultManager().checkReminders(); });
+    _reminderTimer->start();
+}
 
+QCoro::Task<void> PlatformNotificationManager::initLaunchDetails() {
+    try {
+        const std::optional<QString> payload = co_await NotificationService::current().launchPayload();
+        if (!payload) {
+            co_return;
+        }
+        if (auto object = parsePayload(*payload)) {
+            _launchPayload = std::move(*object);
+        }
+    } catch (const std::exception &error) {
+        qDebug().noquote() << "launch details failed:" << error.what();
+    }
+}
+
+void PlatformNotificationManager::handleLaunchDetails() {
+    // Forgotten before it is handled, so a payload that fails is not tried again on the next call.
+    const std::optional<QJsonObject> payload = std::exchange(_launchPayload, std::nullopt);
+    if (!payload) {
+        return;
+    }
+    try {
+        handlePayload(*payload);
+    } catch (const std::exception &error) {
+        qDebug().noquote() << "launch payload failed:" << error.what();
+    }
+}
+
+void PlatformNotificationManager::handleActivation(const QString &payload) {
+    const std::optional<QJsonObject> object = parsePayload(payload);
+    if (!object) {
+        return;
+    }
+    try {
+        handlePayload(*object);
+    } catch (const std::exception &error) {
+        qDebug().noquote() << "notification activation failed:" << error.what();
+    }
+}
+
+void PlatformNotificationManager::handlePayload(const QJsonObject &payload) {
+    const JsonReader reader(payload);
+    const std::optional<QString> type = reader.optionalText(QStringLiteral("type"));
+    NotifierManager &notifier = NotifierManager::defaultManager();
+    if (type == QLatin1String("n")) {
+        notifier.showTab(notificationsTab);
+    } else if (type == QLatin1String("e")) {
+        notifier.showTab(eventsTab);
+    } else if (type == QLatin1String("c")) {
+        notifier.showTab(chatsTab, chatIdOf(reader));
+    }
+}
+
+// Desktop notifications need no permission on Linux: the notification server shows what it is given,
+// and the user silences an application in the desktop's own settings.
 void PlatformNotificationManager::requestPermissions() {}
 
 void PlatformNotificationManager::showNotification(std::shared_ptr<IListEntity> entity,
@@ -79,8 +187,11 @@ void PlatformNotificationManager::showNotification(std::shared_ptr<IListEntity> 
     ToastService::current().show(toast);
 }
 
-std::optional<QString> PlatformNotificationManager::cachedPicture(const UserPtr &) {
-    return std::nullopt;
+std::optional<QString> PlatformNotificationManager::cachedPicture(const UserPtr &person) {
+    if (!person || !person->imageURL()) {
+        return std::nullopt;
+    }
+    return FileManager::defaultManager().getLocalFilePathIfExists(*person->imageURL());
 }
 
 QCoro::Task<void> PlatformNotificationManager::removeNotification(qint64 id) {
@@ -97,4 +208,45 @@ void PlatformNotificationManager::enqueueEventNotification(const Event &event) {
     if (SettingsManager::defaultManager().eventPlatformNotificationsEnabled() && event.startTimestamp()) {
         _pendingReminders.insert(event.id());
     }
+}
+
+void PlatformNotificationManager::checkReminders() {
+    const qint64 now = Clock::current().now().toMSecsSinceEpoch();
+    const qint64 leadMs = qint64(SettingsManager::defaultManager().eventReminderInMinutes()) * 60000;
+    const EventManager &events = EventManager::defaultManager();
+
+    // Collected first: showing a reminder changes the pending set.
+    QList<EventPtr> due;
+    for (const qint64 id : std::as_const(_pendingReminders)) {
+        // An id whose event is not (yet) known stays queued.
+        const EventPtr event = events.getById(id);
+        if (event && event->startTimestamp() && !_remindedEvents.contains(id) &&
+            *event->startTimestamp() * 1000 < now + leadMs) {
+            due.append(event);
+        }
+    }
+    for (const EventPtr &event : due) {
+        showReminder(*event);
+        _remindedEvents.insert(event->id());
+        _pendingReminders.remove(event->id());
+    }
+}
+
+void PlatformNotificationManager::showReminder(const Event &event) {
+    if (!event.startTimestamp()) {
+        return;
+    }
+    const QDateTime start =
+        event.startDate().value_or(QDateTime::fromSecsSinceEpoch(*event.startTimestamp()));
+    QString body = DateFormatter::formatSkeleton(start, QStringLiteral("jm"));
+    if (event.location() && !event.location()->isEmpty()) {
+        body += QStringLiteral(" | ") + *event.location();
+    }
+    Toast toast;
+    toast.tag = QString::number(event.id());
+    toast.title = event.title();
+    toast.body = body;
+    toast.payload = {{QStringLiteral("type"), QStringLiteral("e")}};
+    toast.channel = eventsChannel;
+    ToastService::current().show(toast);
 }

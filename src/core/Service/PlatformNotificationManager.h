@@ -5,17 +5,25 @@
 #include "Entities/User.h"
 
 #include <QCoro/QCoroTask>
+#include <QJsonObject>
+#include <QPointer>
 #include <QSet>
+#include <QTimer>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 
 // Raises the desktop notifications of new items and event reminders, and removes stale ones,
 // through the platform's toast and notification services (Platform/).
+//
+// Every toast carries an activation payload, a JSON object: {"type": "c", "id": chat id} opens that
+// chat, {"type": "e"} the events tab, {"type": "n"} the notifications tab.
 class PlatformNotificationManager {
 public:
     static inline const QString channel = QStringLiteral("notificationChannel");
     static inline const QString eventsChannel = QStringLiteral("notificationChannelEvents");
+    static constexpr std::chrono::milliseconds defaultReminderCheckInterval = std::chrono::seconds(60);
 
     static PlatformNotificationManager &defaultManager();
 
@@ -24,7 +32,7 @@ public:
     QCoro::Task<bool> init();
     // Asks whether a notification launched the application and holds its payload.
     QCoro::Task<void> initLaunchDetails();
-    // Handles a held launch payload once the main window is shown.
+    // Handles a held launch payload once the main window is shown; it is handled only once.
     void handleLaunchDetails();
     void requestPermissions();
 
@@ -38,12 +46,34 @@ public:
     // Queues the event's reminder, when event notifications are on and the event has a start.
     void enqueueEventNotification(const Event &event);
 
+    // How often the waiting reminders are checked; takes effect at the next init.
+    void setReminderCheckInterval(std::chrono::milliseconds interval) { _reminderCheckInterval = interval; }
+    // Shows the reminders of the queued events that start within the lead time of the settings
+    // ("eventReminder" minutes), or have started already. Runs on every tick of the reminder timer.
+    void checkReminders();
+
+    // Turns the payload text of an activated notification into the tab change it stands for.
+    // A payload that is not a JSON object, or has an "id" that is not an integer, is logged.
+    void handleActivation(const QString &payload);
+
     const QSet<qint64> &pendingReminders() const { return _pendingReminders; }
+    const QSet<qint64> &remindedEvents() const { return _remindedEvents; }
+    bool hasLaunchPayload() const { return _launchPayload.has_value(); }
 
 private:
-    // The sender's picture from the download cache; none until that cache exists. Pictures are
-    // never downloaded for a toast.
+    // The sender's picture, when the download cache already has it. Pictures are never downloaded
+    // for a toast: the toast would wait, or appear without it anyway.
     static std::optional<QString> cachedPicture(const UserPtr &person);
+    static void applyActionLabel();
+    // Throws JsonParseError when "type" is not a text or "id" is not an integer.
+    static void handlePayload(const QJsonObject &payload);
+    void startReminderTimer();
+    void showReminder(const Event &event);
 
     QSet<qint64> _pendingReminders;
+    QSet<qint64> _remindedEvents;
+    std::optional<QJsonObject> _launchPayload;
+    std::chrono::milliseconds _reminderCheckInterval = defaultReminderCheckInterval;
+    // Owned by the application object, so it goes before the event loop does.
+    QPointer<QTimer> _reminderTimer;
 };

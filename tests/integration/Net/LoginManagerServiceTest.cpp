@@ -71,10 +71,14 @@ TEST_F(LoginManagerServiceTest, RefusedPasswordDuringReLoginIsClearedAndNotSentA
 
 TEST_F(LoginManagerServiceTest, LogoutEndsTheSessionAndNoReLoginFollows) {
     ASSERT_TRUE(awaitTask(loginManager.login(username(0), password(0))).success());
+    const std::optional<QString> endedSession = LoginManager::sid();
 
     awaitTask(logOut());
 
     EXPECT_EQ(LoginManager::sid(), std::nullopt);
+    // The service ended the session: its id no longer opens anything.
+    const Request withEndedSession(QStringLiteral("/listen/notifications"), RequestMethod::get, endedSession);
+    EXPECT_EQ(awaitTask(withEndedSession.send()).errorCode(), 1012);
     EXPECT_EQ(awaitTask(loginManager.loginIfFailed(poll())).errorCode(), 1012);
     EXPECT_EQ(countOf(service->log(), "POST /v3/login"), 1) << service->log();
 }

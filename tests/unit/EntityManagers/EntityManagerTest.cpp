@@ -195,10 +195,10 @@ TEST_F(EntityManagerTest, AShortNotificationListIsToppedUpWithOlderOnes) {
 
         EXPECT_TRUE(awaitTask(coordinator().fetchAll()));
 
-        // Three requests of the fetch itself, and the top-up started before the fetch completed.
-        EXPECT_EQ(log.apiCalls().size(), c.topsUp ? 4 : 3);
+        // Four requests of the fetch itself, and the top-up started before the fetch completed.
+        EXPECT_EQ(log.apiCalls().size(), c.topsUp ? 5 : 4);
         if (c.topsUp) {
-            ASSERT_TRUE(QTest::qWaitFor([&] { return server->received().size() == sentBefore + 4; }, 10000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return server->received().size() == sentBefore + 5; }, 10000));
             bool found = false;
             for (const auto &received : server->received()) {
                 found = found || received.target ==

@@ -196,7 +196,7 @@ TEST_F(LoginManagerTest, LogoutForgetsSessionAndCredentialsSoNoReLoginFollows) {
     ASSERT_EQ(received.size(), 2u);
     EXPECT_EQ(received[1].method, "GET");
     EXPECT_EQ(received[1].target, "/v3/logout?markupMode=none");
-    EXPECT_FALSE(received[1].hasHeader("X-TV-SESSION"));
+    EXPECT_EQ(received[1].header("X-TV-SESSION"), "S1");
     EXPECT_EQ(LoginManager::sid(), std::nullopt);
     EXPECT_EQ(loginManager.username(), std::nullopt);
     EXPECT_EQ(loginManager.password(), std::nullopt);

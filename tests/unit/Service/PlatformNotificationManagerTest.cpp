@@ -1,47 +1,13 @@
-#include "Service/PlatformNotificationManager.h"
+#include "PlatformNotificationFixture.h"
 
-#include "AwaitTask.h"
 #include "Entities/Message.h"
 #include "Entities/Notification.h"
-#include "EntityManagers/UserManager.h"
-#include "FakeNotificationPlatform.h"
-#include "Platform/PlatformOverride.h"
-#include "Service/SettingsManager.h"
+#include "Service/FileManager.h"
 
-#include <QJsonDocument>
-#include <gtest/gtest.h>
+#include <QFile>
+#include <QTemporaryDir>
 
 namespace {
-// Runs a task without result to its end; its error is rethrown.
-void finish(QCoro::Task<void> task) {
-    awaitTask([](QCoro::Task<void> running) -> QCoro::Task<bool> {
-        co_await running;
-        co_return true;
-    }(std::move(task)));
-}
-
-QJsonObject json(const char *text) {
-    return QJsonDocument::fromJson(QByteArray(text)).object();
-}
-
-class PlatformNotificationManagerTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        UserManager::defaultManager().parseUser(json(R"({"id": 2, "displayName": "Bruno Berg"})"));
-        UserManager::defaultManager().parseUser(json(R"({"id": 3, "displayName": "Clara Christ"})"));
-        SettingsManager::defaultManager().setValue("pnEvents", "1");
-    }
-
-    static PlatformNotificationManager &manager() { return PlatformNotificationManager::defaultManager(); }
-
-    PlatformOverride<ToastService> toastOverride{std::make_unique<RecordingToastService>()};
-    PlatformOverride<NotificationService> serviceOverride{std::make_unique<RecordingNotificationService>()};
-    std::vector<Toast> &shown() { return static_cast<RecordingToastService &>(*toastOverride).shown; }
-    RecordingNotificationService &service() {
-        return static_cast<RecordingNotificationService &>(*serviceOverride);
-    }
-};
-
 std::shared_ptr<Event> upcomingEvent(qint64 id) {
     auto event = std::make_shared<Event>();
     event->initWithJSONData(
@@ -174,4 +140,39 @@ TEST_F(PlatformNotificationManagerTest, TheDefaultServicesLogNoText) {
         EXPECT_FALSE(line.contains("secret")) << line.toStdString();
         EXPECT_FALSE(line.contains("Bruno")) << line.toStdString();
     }
+}
+
+TEST_F(PlatformNotificationManagerTest, ThePictureComesFromTheDownloadCacheOnly) {
+    const QString cachedUrl = "https://pictures.example.org/users/2.png";
+    const QString missingUrl = "https://pictures.example.org/users/3.png";
+    UserManager::defaultManager().parseUser(
+        QJsonObject{{"id", 2}, {"displayName", "Bruno Berg"}, {"imageURL", cachedUrl}});
+    UserManager::defaultManager().parseUser(
+        QJsonObject{{"id", 3}, {"displayName", "Clara Christ"}, {"imageURL", missingUrl}});
+
+    QTemporaryDir root;
+    FileManager &files = FileManager::defaultManager();
+    files.setCacheRoot(root.path());
+    ASSERT_TRUE(awaitTask(files.init()));
+    ASSERT_TRUE(QDir().mkpath(files.cacheDirectory()));
+    const QString cachedPath = files.cacheDirectory() + "/" + FileManager::_getLocalFilename(cachedUrl);
+    QFile picture(cachedPath);
+    ASSERT_TRUE(picture.open(QIODevice::WriteOnly));
+    picture.write("png");
+    picture.close();
+    // The cache learns of a file on disk when it is asked for it.
+    ASSERT_TRUE(awaitTask(files.downloadFile(cachedUrl, [](std::optional<QString>) {})));
+
+    manager().showNotification(std::make_shared<Message>(json(R"({"id": 1, "text": "a", "senderID": 2})")),
+                               11);
+    manager().showNotification(std::make_shared<Message>(json(R"({"id": 2, "text": "b", "senderID": 3})")),
+                               12);
+    QCoreApplication::processEvents();
+
+    ASSERT_EQ(shown().size(), 2u);
+    EXPECT_EQ(shown()[0].imagePath, cachedPath);
+    EXPECT_EQ(shown()[1].imagePath, std::nullopt);
+    // Nothing was fetched for the toast without a picture.
+    EXPECT_EQ(QDir(files.cacheDirectory()).entryList(QDir::Files),
+              QStringList{FileManager::_getLocalFilename(cachedUrl)});
 }

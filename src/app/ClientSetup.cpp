@@ -1,0 +1,37 @@
+#include "ClientSetup.h"
+
+#include "Net/ServiceConfigurationLoader.h"
+#include "Net/ServiceSetup.h"
+#include "Platform/FreedesktopNotifications.h"
+#include "Service/StartupOptions.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <cstdio>
+
+bool ClientSetup::configure(QCoreApplication &application) {
+    QCoreApplication::setApplicationName(QStringLiteral("tavuna"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(TAVUNA_VERSION));
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    parser.addVersionOption();
+    ServiceConfigurationLoader::addOptions(parser);
+    StartupOptions::addOptions(parser);
+    parser.process(application);
+
+    QString error = ServiceSetup::applyFrom(parser);
+    if (error.isEmpty())
+        error = StartupOptions::apply(parser);
+    if (!error.isEmpty()) {
+        std::fprintf(stderr, "tavuna: %s\n", qPrintable(error));
+        return false;
+    }
+    return true;
+}
+
+void ClientSetup::installDesktopNotifications() {
+    // The localized action label is handed over by the notification manager's init.
+    auto notifications = FreedesktopNotifications::create();
+    ToastService::install(notifications->toastService());
+    NotificationService::install(notifications->notificationService());
+}

@@ -1,0 +1,101 @@
+// A chat message from another user, from the service to the desktop and back: the client core
+// fetches it from a running service and raises it through a notification server on the private
+// session bus, and activating that notification asks the main window to open the chat.
+#include "AwaitTask.h"
+#include "EntityManagers/EntityManager.h"
+#include "EntityManagers/UserManager.h"
+#include "FakeNotificationServer.h"
+#include "Net/LoginManager.h"
+#include "Net/Request.h"
+#include "Net/TrustedCertificates.h"
+#include "Platform/FreedesktopNotifications.h"
+#include "Platform/PlatformOverride.h"
+#include "Service/NotifierManager.h"
+#include "Service/PlatformNotificationManager.h"
+#include "Service/SettingsManager.h"
+#include "ServicePeer.h"
+#include "ServiceProcess.h"
+
+#include <QDBusPendingCallWatcher>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+// Calls of one connection are answered in order: once this answer is in, the server has taken every
+// Notify the client sent before it, and the client has seen every signal the server sent before.
+void syncWithServer() {
+    const auto call = QDBusConnection::sessionBus().asyncCall(
+        QDBusMessage::createMethodCall("org.freedesktop.Notifications", "/org/freedesktop/Notifications",
+                                       "org.freedesktop.Notifications", "GetServerInformation"));
+    QDBusPendingCallWatcher watcher(call);
+    QSignalSpy answered(&watcher, &QDBusPendingCallWatcher::finished);
+    ASSERT_TRUE(answered.wait());
+}
+
+struct TabRequest {
+    int tab;
+    std::optional<int> detailId;
+};
+} // namespace
+
+TEST(DesktopNotificationEndToEndTest, AMessageFromAnotherUserRaisesOneNotificationThatOpensTheChat) {
+    ServiceProcess service({"--seed", "demo"});
+    ASSERT_GE(service.demoLogins().size(), 2u);
+    const auto &me = service.demoLogins().at(0);
+    const auto &other = service.demoLogins().at(1);
+
+    ServiceConfiguration configuration;
+    configuration.serviceAddress = QString::fromStdString(service.address());
+    configuration.apiKey = QString::fromStdString(service.apiKey());
+    configuration.caCertFile = QString::fromStdString(service.caFile());
+    TrustedCertificates::install(configuration);
+    Request::configure(configuration);
+    Request::setConnectionTimeout();
+
+    // A first start: the default settings, chat notifications on at all hours.
+    ASSERT_TRUE(awaitTask(SettingsManager::defaultManager().load()));
+
+    FakeNotificationServer server;
+    const auto desktop = FreedesktopNotifications::create();
+    PlatformOverride<ToastService> toasts(desktop->toastService());
+    PlatformOverride<NotificationService> notifications(desktop->notificationService());
+    ASSERT_TRUE(awaitTask(PlatformNotificationManager::defaultManager().init()));
+
+    std::vector<TabRequest> tabRequests;
+    NotifierManager::defaultManager().setShowTabHandler(
+        std::make_shared<const std::function<void(int, std::optional<int>)>>(
+            [&](int tab, std::optional<int> detailId) {
+                tabRequests.push_back({tab, detailId});
+            }));
+
+    const Response login = awaitTask(LoginManager::defaultManager().login(
+        QString::fromStdString(me.username), QString::fromStdString(me.password)));
+    ASSERT_TRUE(login.success()) << login.errorCode();
+    const qint64 myId = UserManager::defaultManager().ownUserId();
+    ASSERT_NE(myId, 0);
+    ASSERT_TRUE(awaitTask(EntityManager::defaultManager().fetchAll()));
+    syncWithServer();
+    ASSERT_TRUE(server.notifyCalls().isEmpty()) << "a full fetch raises no notifications";
+
+    ServicePeer peer(service, other.username, other.password);
+    const int64_t chatId = peer.directChatWith(myId);
+    const std::string text = "Shall we move the review to Thursday?";
+    peer.postMessage(chatId, text);
+
+    ASSERT_TRUE(awaitTask(EntityManager::defaultManager().fetchAll(true)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !server.notifyCalls().isEmpty(); }, 5000));
+    syncWithServer();
+    ASSERT_EQ(server.notifyCalls().size(), 1);
+    const FakeNotificationServer::NotifyCall &shown = server.notifyCalls().front();
+    EXPECT_EQ(shown.summary.toStdString(), peer.displayName());
+    EXPECT_FALSE(shown.summary.isEmpty());
+    EXPECT_EQ(shown.body.toStdString(), text);
+    EXPECT_TRUE(shown.actions.contains("default"));
+
+    server.invokeAction(shown.returnedId, "default");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !tabRequests.empty(); }, 5000));
+    ASSERT_EQ(tabRequests.size(), 1u);
+    EXPECT_EQ(tabRequests.front().tab, 0);
+    EXPECT_EQ(tabRequests.front().detailId, std::optional<int>(int(chatId)));
+}
