@@ -92,13 +92,13 @@ int main(int argc, char *argv[]) {
         }
         options.settings << *setting;
     }
-    options.user = parser.value(userOption);
-    if (options.user.isEmpty()) {
-        return usageError(QStringLiteral("--user NAME is missing"));
-    }
     // Every command talks to the service, so the configuration must be complete before any runs.
     if (const QString error = ServiceSetup::applyFrom(parser); !error.isEmpty()) {
         return usageError(error);
+    }
+    options.user = parser.value(userOption);
+    if (options.user.isEmpty()) {
+        return usageError(QStringLiteral("--user NAME is missing"));
     }
     const std::optional<QString> password = readPassword(options.user);
     if (!password) {
