@@ -17,5 +17,3 @@ static void formatListDates(benchmark::State &state) {
     state.SetItemsProcessed(state.iterations() * qint64(times.size()));
 }
 BENCHMARK(formatListDates);
-
-BENCHMARK_MAIN();

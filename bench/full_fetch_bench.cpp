@@ -7,7 +7,6 @@
 #include "EntityManagers/UserManager.h"
 #include "Net/Response.h"
 
-#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -167,13 +166,3 @@ void BM_ParseSameJsonAlone(benchmark::State &state) {
 BENCHMARK(BM_ParseSameJsonAlone)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char **argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -3,7 +3,6 @@
 #include "Net/Request.h"
 #include "Net/Response.h"
 
-#include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -65,13 +64,3 @@ void BM_ParseAnswerOfOneMebibyte(benchmark::State &state) {
 BENCHMARK(BM_ParseAnswerOfOneMebibyte)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char **argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
