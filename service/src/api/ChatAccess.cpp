@@ -58,13 +58,8 @@ void ChatAccess::postNotice(Transaction &tx, int64_t chatId, int64_t actorId, co
 }
 
 void ChatAccess::signalChatRemoved(Transaction &tx, int64_t userId, int64_t chatId, int64_t now) {
-    NotificationRecord signal;
-    signal.userId = userId;
-    signal.type = notificationChatRemoved;
-    signal.status = 1;
-    signal.created = now;
+    NotificationRecord signal = NotificationRecord::hiddenSignal(userId, notificationChatRemoved, now);
     signal.refObjectId = chatId;
-    signal.changedAt = now;
     NotificationStore(tx).insert(signal);
 }
 

@@ -62,13 +62,8 @@ std::vector<int64_t> FeedWriter::deleteMessage(int64_t messageId, int64_t now) {
         .bind(messageId)
         .run();
     for (const int64_t reader : readers) {
-        NotificationRecord signal;
-        signal.userId = reader;
-        signal.type = notificationMessageRemoved;
-        signal.status = 1;
-        signal.created = now;
+        NotificationRecord signal = NotificationRecord::hiddenSignal(reader, notificationMessageRemoved, now);
         signal.messageId = messageId;
-        signal.changedAt = now;
         notifications.insert(signal);
     }
     return readers;
@@ -80,13 +75,8 @@ std::vector<int64_t> FeedWriter::deleteEvent(int64_t eventId, int64_t now) {
     events.remove(eventId, now);
     NotificationStore notifications(tx_);
     for (const int64_t userId : invited) {
-        NotificationRecord signal;
-        signal.userId = userId;
-        signal.type = notificationEventRemoved;
-        signal.status = 1;
-        signal.created = now;
+        NotificationRecord signal = NotificationRecord::hiddenSignal(userId, notificationEventRemoved, now);
         signal.refObjectId = eventId;
-        signal.changedAt = now;
         notifications.insert(signal);
     }
     return invited;

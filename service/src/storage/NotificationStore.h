@@ -33,6 +33,18 @@ struct NotificationRecord {
     std::optional<int64_t> refObjectId;
     std::optional<int64_t> listenerMessageId;
     int64_t changedAt = 0;
+
+    // A hidden signal (1002, 1003, 1004) telling one user's client to drop something; it is born
+    // read, so it never counts as unread.
+    static NotificationRecord hiddenSignal(int64_t userId, int64_t type, int64_t now) {
+        NotificationRecord signal;
+        signal.userId = userId;
+        signal.type = type;
+        signal.status = 1;
+        signal.created = now;
+        signal.changedAt = now;
+        return signal;
+    }
 };
 
 struct TaskRecord {
