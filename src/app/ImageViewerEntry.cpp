@@ -30,7 +30,7 @@ int runImageViewer(int &argc, char **argv, const QStringList &arguments) {
         {QStringLiteral("imageSource"), QUrl::fromLocalFile(image.absoluteFilePath())},
         {QStringLiteral("fileName"), image.fileName()},
     });
-    engine.load(QUrl(QStringLiteral("qrc:/Tavuna/qml/FullScreenViewController.qml")));
+    engine.load(QUrl(QStringLiteral("qrc:/Tavuna/qml/ViewControllers/FullScreenViewController.qml")));
     exitAfterFirstFrameIfAsked(engine);
     return application.exec();
 }

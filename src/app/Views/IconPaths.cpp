@@ -1,0 +1,146 @@
+#include "IconPaths.h"
+
+#include <QPainterPath>
+#include <QtMath>
+#include <functional>
+#include <map>
+
+namespace {
+// Each icon is drawn on a 24 × 24 grid, filled or stroked in one colour.
+void chat(QPainter &p) {
+    QPainterPath bubble;
+    bubble.addRoundedRect(QRectF(2, 3, 20, 15), 5, 5);
+    QPainterPath tail;
+    tail.moveTo(6, 16);
+    tail.lineTo(5, 22);
+    tail.lineTo(12, 17);
+    tail.closeSubpath();
+    p.drawPath(bubble.united(tail));
+}
+
+void calendar(QPainter &p) {
+    const QColor color = p.brush().color();
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(color, 2));
+    p.drawRoundedRect(QRectF(3, 5, 18, 16), 2.5, 2.5);
+    p.setPen(Qt::NoPen);
+    p.setBrush(color);
+    p.drawRect(QRectF(3, 5, 18, 5));
+    p.drawRoundedRect(QRectF(7, 2, 2, 5), 1, 1);
+    p.drawRoundedRect(QRectF(15, 2, 2, 5), 1, 1);
+    for (int row = 0; row < 2; ++row)
+        for (int column = 0; column < 3; ++column)
+            p.drawRect(QRectF(6.5 + column * 4.5, 12.5 + row * 4, 2, 2));
+}
+
+void mail(QPainter &p) {
+    p.drawRoundedRect(QRectF(2, 5, 20, 14), 2, 2);
+    p.setCompositionMode(QPainter::CompositionMode_Clear);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(Qt::black, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    QPainterPath fold;
+    fold.moveTo(3.5, 7);
+    fold.lineTo(12, 13);
+    fold.lineTo(20.5, 7);
+    p.drawPath(fold);
+}
+
+void gear(QPainter &p) {
+    QPainterPath shape;
+    shape.addEllipse(QPointF(12, 12), 7, 7);
+    for (int tooth = 0; tooth < 8; ++tooth) {
+        QTransform turn;
+        turn.translate(12, 12);
+        turn.rotate(tooth * 45);
+        QPainterPath block;
+        block.addRoundedRect(QRectF(-2, -10.5, 4, 5), 1, 1);
+        shape = shape.united(turn.map(block));
+    }
+    QPainterPath hole;
+    hole.addEllipse(QPointF(12, 12), 3, 3);
+    p.drawPath(shape.subtracted(hole));
+}
+
+void pencil(QPainter &p) {
+    QPainterPath shape;
+    shape.moveTo(15.5, 3.5);
+    shape.lineTo(20.5, 8.5);
+    shape.lineTo(8.5, 20.5);
+    shape.lineTo(3, 21);
+    shape.lineTo(3.5, 15.5);
+    shape.closeSubpath();
+    p.drawPath(shape);
+}
+
+void bellSlash(QPainter &p) {
+    const QColor color = p.brush().color();
+    QPainterPath bell;
+    bell.moveTo(12, 3);
+    bell.cubicTo(7.5, 3, 6, 6.5, 6, 10);
+    bell.lineTo(6, 14);
+    bell.lineTo(4, 17);
+    bell.lineTo(20, 17);
+    bell.lineTo(18, 14);
+    bell.lineTo(18, 10);
+    bell.cubicTo(18, 6.5, 16.5, 3, 12, 3);
+    bell.closeSubpath();
+    bell.addEllipse(QPointF(12, 19.5), 2.2, 2.2);
+    p.drawPath(bell);
+    // A gap around the stroke keeps it readable on the filled bell.
+    p.setCompositionMode(QPainter::CompositionMode_Clear);
+    p.setPen(QPen(Qt::black, 4.5, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(3, 3), QPointF(21, 21));
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p.setPen(QPen(color, 2, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(3, 3), QPointF(21, 21));
+}
+
+void back(QPainter &p) {
+    p.setPen(QPen(p.brush().color(), 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    QPainterPath arrow;
+    arrow.moveTo(11, 5);
+    arrow.lineTo(4, 12);
+    arrow.lineTo(11, 19);
+    arrow.moveTo(4.5, 12);
+    arrow.lineTo(20, 12);
+    p.drawPath(arrow);
+}
+
+void person(QPainter &p) {
+    p.drawEllipse(QPointF(12, 8), 4.5, 4.5);
+    QPainterPath body;
+    body.moveTo(3.5, 21);
+    body.cubicTo(3.5, 15, 8, 14, 12, 14);
+    body.cubicTo(16, 14, 20.5, 15, 20.5, 21);
+    body.closeSubpath();
+    p.drawPath(body);
+}
+
+const std::map<QString, std::function<void(QPainter &)>> &icons() {
+    static const std::map<QString, std::function<void(QPainter &)>> all{
+        {QStringLiteral("chat"), chat},     {QStringLiteral("calendar"), calendar},
+        {QStringLiteral("mail"), mail},     {QStringLiteral("gear"), gear},
+        {QStringLiteral("pencil"), pencil}, {QStringLiteral("bellSlash"), bellSlash},
+        {QStringLiteral("back"), back},     {QStringLiteral("person"), person},
+    };
+    return all;
+}
+} // namespace
+
+bool paintIcon(QPainter &painter, const QString &name, const QColor &color) {
+    const auto found = icons().find(name);
+    if (found == icons().end())
+        return false;
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    found->second(painter);
+    return true;
+}
+
+QStringList iconNames() {
+    QStringList names;
+    for (const auto &entry : icons())
+        names.append(entry.first);
+    return names;
+}
