@@ -22,7 +22,6 @@ public:
 
     void paint(QPainter *painter) override;
 
-
 signals:
     void nameChanged();
     void colorChanged();
