@@ -9,7 +9,11 @@
 #include <QCoreApplication>
 #include <cstdio>
 
-bool ClientSetup::configure(QCoreApplication &application) {
+namespace {
+const auto screenshotOption = QStringLiteral("screenshot");
+} // namespace
+
+bool ClientSetup::configure(QCoreApplication &application, QString *screenshotDirectory) {
     QCoreApplication::setApplicationName(QStringLiteral("tavuna"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TAVUNA_VERSION));
     QCommandLineParser parser;
@@ -17,7 +21,14 @@ bool ClientSetup::configure(QCoreApplication &application) {
     parser.addVersionOption();
     ServiceConfigurationLoader::addOptions(parser);
     StartupOptions::addOptions(parser);
+    parser.addOption(QCommandLineOption(
+        screenshotOption,
+        QStringLiteral("Render the login screen and every tab in the light and the dark theme as PNG "
+                       "files into DIR, then exit."),
+        QStringLiteral("DIR")));
     parser.process(application);
+    if (screenshotDirectory)
+        *screenshotDirectory = parser.value(screenshotOption);
 
     QString error = ServiceSetup::applyFrom(parser);
     if (error.isEmpty())

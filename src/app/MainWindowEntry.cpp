@@ -1,6 +1,7 @@
 #include "ClientSetup.h"
 #include "FirstFrameExit.h"
 #include "ProgramEntries.h"
+#include "ScreenshotTour.h"
 
 #include "EntityManagers/DetachedTask.h"
 #include "Localization/AppLocalizations.h"
@@ -9,12 +10,18 @@
 
 #include <QDebug>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QTimer>
 
 namespace {
-QCoro::Task<> startMainWindow(QQmlApplicationEngine *engine) {
+QCoro::Task<> takeScreenshots(QQmlApplicationEngine *engine, QString directory) {
+    const bool saved = co_await runScreenshotTour(engine, directory);
+    QCoreApplication::exit(saved ? 0 : 1);
+}
+
+QCoro::Task<> startMainWindow(QQmlApplicationEngine *engine, QString screenshotDirectory) {
     try {
         co_await AppStartup::initHelper();
     } catch (const std::exception &error) {
@@ -23,6 +30,10 @@ QCoro::Task<> startMainWindow(QQmlApplicationEngine *engine) {
         co_return;
     }
     engine->load(QUrl(QStringLiteral("qrc:/Tavuna/qml/Main.qml")));
+    if (!screenshotDirectory.isEmpty()) {
+        startDetached(takeScreenshots(engine, screenshotDirectory), QStringLiteral("the screenshots"));
+        co_return;
+    }
     exitAfterFirstFrameIfAsked(*engine);
     startDetached(Application::init(), QStringLiteral("signing in at start-up"));
 }
@@ -30,18 +41,23 @@ QCoro::Task<> startMainWindow(QQmlApplicationEngine *engine) {
 
 int runMainWindow(int &argc, char **argv) {
     QGuiApplication application(argc, argv);
-    if (!ClientSetup::configure(application))
+    QString screenshotDirectory;
+    if (!ClientSetup::configure(application, &screenshotDirectory))
         return 2;
+    application.setWindowIcon(QIcon(QStringLiteral(":/Tavuna/lib/Resources/app_icon_128.png")));
     ClientSetup::installDesktopNotifications();
     AppLocalizations::installForSystem();
 
     QQuickStyle::setStyle(QStringLiteral("Material"));
     QQmlApplicationEngine engine;
+    // The module's QML files live below qrc:/Tavuna; without this only its C++ types are found.
+    engine.addImportPath(QStringLiteral("qrc:/"));
     QObject::connect(
         &engine, &QQmlApplicationEngine::objectCreationFailed, &application,
         [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
     // Started from the event loop: an exit asked for before the loop runs would be lost.
-    QTimer::singleShot(0, &application,
-                       [&engine] { startDetached(startMainWindow(&engine), QStringLiteral("start-up")); });
+    QTimer::singleShot(0, &application, [&engine, screenshotDirectory] {
+        startDetached(startMainWindow(&engine, screenshotDirectory), QStringLiteral("start-up"));
+    });
     return application.exec();
 }

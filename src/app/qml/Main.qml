@@ -1,34 +1,34 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import Tavuna
 
+// The main window. Its Material colours follow the theme singleton; everything inside is built by
+// the root switch, anew whenever the theme, the brightness or the UI scaling changes.
 ApplicationWindow {
     id: window
 
-    width: 420
-    height: 720
+    width: 440
+    height: 760
+    minimumWidth: 320
+    minimumHeight: 400
     visible: true
     title: "tavuna"
 
-    Material.theme: Material.Light
-    Material.primary: "#193B52"
-    Material.accent: "#048EE9"
+    Material.theme: Theme.dark ? Material.Dark : Material.Light
+    Material.primary: Theme.primary
+    Material.accent: Theme.primary
+    Material.background: Theme.pageBackground
 
-    header: ToolBar {
-        Material.foreground: "white"
+    color: Theme.pageBackground
 
-        Label {
-            anchors.centerIn: parent
-            text: "tavuna"
-            font.pixelSize: 20
+    Behavior on color {
+        ColorAnimation {
+            duration: 200
         }
     }
 
-    Label {
-        anchors.centerIn: parent
-        text: "tavuna"
-        font.pixelSize: 32
-        font.bold: true
-        color: "#193B52"
+    ReloadApplicationController {
+        anchors.fill: parent
     }
 }

@@ -40,6 +40,8 @@ public:
 
     // A URL, or a path on the service host ("files/ab.jpg") completed to its https URL.
     static QString completeUrl(const QString &urlOrPath);
+    // Downloads started and not yet completed.
+    int runningDownloadCount() const { return int(_runningDownloads.size()); }
     // The digest of the completed URL, with its lower-cased extension where it has a usable one.
     static QString _getLocalFilename(const QString &url);
 

@@ -1,0 +1,151 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Tavuna
+
+// The signed-in part of the main window: app bar, the selected tab with the tab bar below it, and
+// the pages (a chat, a new chat) pushed above all of it.
+Item {
+    id: page
+
+    required property MainViewModel model
+
+    // A tab change asked for by a notification: with a chat id the chat opens above the chat list,
+    // otherwise every pushed page closes.
+    function showTab(tabIndex, chatId) {
+        stack.pop(null, StackView.Immediate);
+        if (chatId > 0)
+            openChat(chatId);
+    }
+
+    function openChat(chatId) {
+        stack.push(chatPage, {
+            "chatId": chatId
+        });
+    }
+
+    objectName: "mainTabs"
+
+    StackView {
+        id: stack
+
+        objectName: "pageStack"
+        anchors.fill: parent
+
+        initialItem: Page {
+            header: ToolBar {
+                height: Theme.scaled(56)
+                Material.background: Theme.appBarBackground
+                Material.foreground: Theme.appBarForeground
+
+                ListImageView {
+                    id: ownPicture
+
+                    visible: page.model.hasOwnUser
+                    x: Theme.boxPadding("medium")
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: Theme.scaled(56) - 2 * Theme.boxPadding("titleBar")
+                    height: width
+                    thumbnailUrl: page.model.ownUserThumbnailUrl
+                    thumbnailText: page.model.ownUserThumbnailText
+                    textStyle: "listImageMedium"
+                }
+
+                MainTitleView {
+                    x: (ownPicture.visible ? Theme.scaled(56) : 0) + Math.max(0, Theme.element("listItemRow") - Theme.scaled(56))
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: parent.width - x - Theme.boxPadding("medium")
+                }
+            }
+
+            StackLayout {
+                objectName: "tabs"
+                anchors.fill: parent
+                currentIndex: page.model.currentIndex
+
+                ChatListViewController {
+                    onChatRequested: chatId => page.openChat(chatId)
+                    onCreateChatRequested: stack.push(createChatPage)
+                }
+                EventListViewController {}
+                NotificationListViewController {}
+                SettingsViewController {}
+            }
+
+            footer: Rectangle {
+                objectName: "tabBar"
+                height: Theme.scaled(50)
+                color: Theme.tabBarBackground
+
+                Rectangle {
+                    width: parent.width
+                    height: 1
+                    color: Theme.rowSeparator
+                }
+
+                RowLayout {
+                    anchors.fill: parent
+                    anchors.topMargin: 1
+                    spacing: 0
+
+                    TabBarItemView {
+                        objectName: "tab0"
+                        Layout.fillWidth: true
+                        Layout.fillHeight: true
+                        iconName: "chat"
+                        label: qsTr("Chats")
+                        badgeCount: page.model.unreadChats
+                        active: page.model.currentIndex === 0
+                        onClicked: page.model.currentIndex = 0
+                    }
+
+                    TabBarItemView {
+                        objectName: "tab1"
+                        Layout.fillWidth: true
+                        Layout.fillHeight: true
+                        iconName: "calendar"
+                        label: qsTr("Events")
+                        badgeCount: page.model.unreadEvents
+                        active: page.model.currentIndex === 1
+                        onClicked: page.model.currentIndex = 1
+                    }
+
+                    TabBarItemView {
+                        objectName: "tab2"
+                        Layout.fillWidth: true
+                        Layout.fillHeight: true
+                        iconName: "mail"
+                        label: qsTr("Messages")
+                        badgeCount: page.model.unreadNotifications
+                        active: page.model.currentIndex === 2
+                        onClicked: page.model.currentIndex = 2
+                    }
+
+                    TabBarItemView {
+                        objectName: "tab3"
+                        Layout.fillWidth: true
+                        Layout.fillHeight: true
+                        iconName: "gear"
+                        label: qsTr("Settings")
+                        badgeCount: 0
+                        active: page.model.currentIndex === 3
+                        onClicked: page.model.currentIndex = 3
+                    }
+                }
+            }
+        }
+    }
+
+    Component {
+        id: chatPage
+
+        ChatViewController {}
+    }
+
+    Component {
+        id: createChatPage
+
+        CreateChatViewController {}
+    }
+}

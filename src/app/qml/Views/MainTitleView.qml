@@ -1,0 +1,13 @@
+import QtQuick
+import Tavuna
+
+// The app bar's title: "tavuna", or the loading text with cycling dots during a full fetch.
+StyledText {
+    objectName: "mainTitle"
+    text: titleModel.text
+    textStyle: "appBarLarge"
+
+    MainTitleModel {
+        id: titleModel
+    }
+}

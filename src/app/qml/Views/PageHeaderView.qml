@@ -1,0 +1,52 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Tavuna
+
+// The app bar of a page pushed above the tabs: a back button and the page's title.
+ToolBar {
+    id: header
+
+    property alias title: titleText.text
+    default property alias leading: leadingRow.data
+
+    signal backRequested
+
+    height: Theme.scaled(56)
+    Material.background: Theme.appBarBackground
+    Material.foreground: Theme.appBarForeground
+
+    Row {
+        anchors.fill: parent
+        anchors.leftMargin: Theme.boxPadding("small")
+        spacing: Theme.boxPadding("medium")
+
+        ToolButton {
+            objectName: "backButton"
+            anchors.verticalCenter: parent.verticalCenter
+            onClicked: header.backRequested()
+
+            IconView {
+                anchors.centerIn: parent
+                width: Theme.scaled(24)
+                height: width
+                name: "back"
+                color: Theme.appBarForeground
+            }
+        }
+
+        Row {
+            id: leadingRow
+
+            anchors.verticalCenter: parent.verticalCenter
+        }
+
+        StyledText {
+            id: titleText
+
+            anchors.verticalCenter: parent.verticalCenter
+            width: header.width - x - Theme.boxPadding("medium")
+            textStyle: "appBar"
+        }
+    }
+}
