@@ -30,3 +30,12 @@ template <typename T> T awaitTask(QCoro::Task<T> task) {
         std::rethrow_exception(error);
     return std::move(*result);
 }
+
+// The same for a task without a result.
+inline void awaitTask(QCoro::Task<> task) {
+    auto withResult = [](QCoro::Task<> task) -> QCoro::Task<bool> {
+        co_await task;
+        co_return true;
+    };
+    awaitTask(withResult(std::move(task)));
+}

@@ -1,0 +1,77 @@
+#include "MainWindowFixture.h"
+
+#include "AwaitTask.h"
+#include "ClientConnection.h"
+
+#include "EntityManagers/EntityManager.h"
+#include "Net/Request.h"
+#include "Net/UpdateManager.h"
+#include "Service/SettingsManager.h"
+
+#include <QQuickStyle>
+#include <QTest>
+
+void MainWindowTest::SetUp() {
+    service = std::make_unique<ServiceProcess>(std::vector<std::string>{"--seed", "demo"});
+    connectClientTo(*service);
+    auto &settings = SettingsManager::defaultManager();
+    settings.setPreferenceFile(settingsDir.filePath(QStringLiteral("settings.ini")));
+    ASSERT_TRUE(awaitTask(settings.load()));
+}
+
+void MainWindowTest::TearDown() {
+    UpdateManager::defaultManager().stopForegroundUpdates();
+    engine.reset();
+    Request::networkAccessManager().clearConnectionCache();
+}
+
+void MainWindowTest::openWindow() {
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+    engine = std::make_unique<QQmlApplicationEngine>();
+    engine->addImportPath(QStringLiteral("qrc:/"));
+    engine->load(QUrl(QStringLiteral("qrc:/Tavuna/qml/Main.qml")));
+    ASSERT_FALSE(engine->rootObjects().isEmpty());
+    _window = qobject_cast<QQuickWindow *>(engine->rootObjects().first());
+    ASSERT_TRUE(_window);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(_window));
+}
+
+QQuickItem *MainWindowTest::find(const char *objectName) const {
+    // Items of the window's QML file are children of the window object, not of its content item.
+    return _window->findChild<QQuickItem *>(QString::fromLatin1(objectName));
+}
+
+bool MainWindowTest::waitFor(const std::function<bool()> &condition, int milliseconds) {
+    return QTest::qWaitFor(condition, milliseconds);
+}
+
+void MainWindowTest::click(QQuickItem *item) const {
+    ASSERT_TRUE(item);
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(_window, Qt::LeftButton, {}, centre.toPoint());
+}
+
+void MainWindowTest::type(QQuickItem *field, const QString &text, Qt::Key finalKey) const {
+    ASSERT_TRUE(field);
+    field->forceActiveFocus();
+    for (const QChar character : text)
+        QTest::keyClick(_window, character.toLatin1());
+    if (finalKey != Qt::Key_unknown)
+        QTest::keyClick(_window, finalKey);
+}
+
+void MainWindowTest::signInThroughForm(std::size_t demoUser) {
+    const auto &login = service->demoLogins().at(demoUser);
+    type(find("userField"), QString::fromStdString(login.username), Qt::Key_Return);
+    type(find("passwordField"), QString::fromStdString(login.password), Qt::Key_Return);
+    ASSERT_TRUE(waitFor([this] { return find("mainTabs") && !EntityManager::defaultManager().isLoading(); }));
+}
+
+QString MainWindowTest::tabBadge(int tab) const {
+    auto *item = find(QStringLiteral("tab%1").arg(tab).toLatin1().constData());
+    auto *badge = item ? item->findChild<QQuickItem *>(QStringLiteral("tabBadge")) : nullptr;
+    if (!badge || !badge->isVisible())
+        return {};
+    auto *text = badge->findChild<QQuickItem *>(QStringLiteral("tabBadgeText"));
+    return text ? text->property("text").toString() : QString();
+}

@@ -1,0 +1,139 @@
+#include "MainWindowFixture.h"
+
+#include "AwaitTask.h"
+#include "ServicePeer.h"
+
+#include "EntityManagers/ChatManager.h"
+#include "EntityManagers/EntityManager.h"
+#include "EntityManagers/EventManager.h"
+#include "EntityManagers/NotificationManager.h"
+#include "EntityManagers/UserManager.h"
+#include "Net/LoginManager.h"
+#include "Service/NotifierManager.h"
+#include "Service/SettingsManager.h"
+
+namespace {
+QString number(int value) {
+    return QString::number(value);
+}
+} // namespace
+
+TEST_F(MainWindowTest, withoutStoredPasswordTheWindowShowsTheLoginForm) {
+    openWindow();
+    EXPECT_TRUE(find("loginView"));
+    EXPECT_FALSE(find("mainTabs"));
+    EXPECT_FALSE(find("loginError")->isVisible());
+}
+
+TEST_F(MainWindowTest, wrongPasswordShowsInvalidLoginAndKeepsTheUserName) {
+    openWindow();
+    const auto &login = service->demoLogins().at(0);
+    type(find("userField"), QString::fromStdString(login.username));
+    type(find("passwordField"), QStringLiteral("not the password"));
+    click(find("loginButton"));
+
+    ASSERT_TRUE(waitFor([this] { return find("loginError")->isVisible(); }));
+    EXPECT_EQ(find("userField")->property("text").toString(), QString::fromStdString(login.username));
+    EXPECT_FALSE(SettingsManager::defaultManager().hasLoginCredentials());
+    EXPECT_FALSE(find("mainTabs"));
+}
+
+TEST_F(MainWindowTest, signingInStoresTrimmedCredentialsAndShowsTabsWithTheStoresCounts) {
+    openWindow();
+    const auto &login = service->demoLogins().at(0);
+    type(find("userField"),
+         QStringLiteral("  ") + QString::fromStdString(login.username) + QStringLiteral(" "), Qt::Key_Return);
+    // Enter in the user name field moves on to the password field.
+    EXPECT_TRUE(find("passwordField")->hasActiveFocus());
+    type(find("passwordField"), QString::fromStdString(login.password) + QStringLiteral("  "),
+         Qt::Key_Return);
+    ASSERT_TRUE(waitFor([this] { return find("mainTabs") && !EntityManager::defaultManager().isLoading(); }));
+
+    const auto &settings = SettingsManager::defaultManager();
+    EXPECT_EQ(settings.getValue(SettingsManager::usernameKey), QString::fromStdString(login.username));
+    EXPECT_EQ(settings.getValue(SettingsManager::passwordKey), QString::fromStdString(login.password));
+    EXPECT_FALSE(find("loginView"));
+
+    // The demo team has unread chats, events and notifications for everyone.
+    const int chats = ChatManager::defaultManager().unreadChatsCount();
+    const int events = EventManager::defaultManager().unreadEventsCount();
+    const int notifications = NotificationManager::defaultManager().unreadNotificationsCount();
+    ASSERT_GT(chats, 0);
+    ASSERT_GT(notifications, 0);
+    EXPECT_TRUE(waitFor([&] { return tabBadge(0) == number(chats); })) << tabBadge(0).toStdString();
+    EXPECT_EQ(tabBadge(1), events > 0 ? number(events) : QString());
+    EXPECT_EQ(tabBadge(2), number(notifications));
+    EXPECT_EQ(tabBadge(3), QString());
+}
+
+TEST_F(MainWindowTest, aMessageFromSomeoneElseRaisesTheChatBadgeWithoutARestart) {
+    openWindow();
+    signInThroughForm(0);
+    const auto &other = service->demoLogins().at(1);
+    ServicePeer peer(*service, other.username, other.password);
+    const qint64 chatId = peer.directChatWith(UserManager::defaultManager().ownUserId());
+
+    // Start from a read chat, so that one new message makes one more unread chat.
+    awaitTask(ChatManager::defaultManager().marksAsRead(chatId));
+    awaitTask(EntityManager::defaultManager().fetchAll());
+    const int before = ChatManager::defaultManager().unreadChatsCount();
+    ASSERT_TRUE(waitFor([&] { return tabBadge(0) == (before > 0 ? number(before) : QString()); }));
+
+    peer.postMessage(chatId, "Are you coming to the review?");
+    EXPECT_TRUE(waitFor([&] { return tabBadge(0) == number(before + 1); }, 30000))
+        << "badge: " << tabBadge(0).toStdString();
+}
+
+TEST_F(MainWindowTest, aThemeChangeRebuildsTheWindowOnTheTabThatWasShown) {
+    openWindow();
+    signInThroughForm(0);
+    click(find("tab3"));
+    ASSERT_EQ(NotifierManager::defaultManager().currentTabIndex(), 3);
+    QObject *before = find("mainTabs");
+
+    auto &settings = SettingsManager::defaultManager();
+    settings.setValue(QStringLiteral("theme"), QStringLiteral("tavunaDark"));
+    settings.updateTheme();
+    NotifierManager::defaultManager().notifyListeners(NotifierEvent::themeChanged);
+
+    ASSERT_TRUE(waitFor([&] { return find("mainTabs") && find("mainTabs") != before; }));
+    EXPECT_EQ(find("tabs")->property("currentIndex").toInt(), 3);
+    // The window's colour follows with a short animation.
+    EXPECT_TRUE(waitFor([this] { return window()->color() == QColor(0xFF0E2028); }));
+}
+
+TEST_F(MainWindowTest, aChatNotificationOpensTheChatAboveTheListAndOtherTabsClosePages) {
+    openWindow();
+    signInThroughForm(0);
+    const qint64 chatId = ChatManager::defaultManager().updateOrderedEntities().first()->id();
+
+    NotifierManager::defaultManager().showTab(0, int(chatId));
+    ASSERT_TRUE(waitFor([this] { return find("chatView"); }));
+    EXPECT_EQ(find("chatView")->property("chatId").toLongLong(), chatId);
+    EXPECT_EQ(find("pageStack")->property("depth").toInt(), 2);
+
+    // A second chat replaces the first rather than piling up.
+    NotifierManager::defaultManager().showTab(0, int(chatId));
+    EXPECT_EQ(find("pageStack")->property("depth").toInt(), 2);
+
+    NotifierManager::defaultManager().showTab(1, int(chatId));
+    EXPECT_TRUE(waitFor([this] { return find("pageStack")->property("depth").toInt() == 1; }));
+    EXPECT_EQ(find("tabs")->property("currentIndex").toInt(), 1);
+}
+
+TEST_F(MainWindowTest, loggingOutShowsTheLoginForm) {
+    openWindow();
+    signInThroughForm(0);
+    awaitTask(LoginManager::defaultManager().logout());
+    EXPECT_TRUE(waitFor([this] { return find("loginView") && !find("mainTabs"); }));
+}
+
+TEST_F(MainWindowTest, storedCredentialsOpenTheTabsAtStart) {
+    const auto &login = service->demoLogins().at(2);
+    auto &settings = SettingsManager::defaultManager();
+    settings.setValue(SettingsManager::usernameKey, QString::fromStdString(login.username));
+    settings.setValue(SettingsManager::passwordKey, QString::fromStdString(login.password));
+    openWindow();
+    EXPECT_TRUE(find("mainTabs"));
+    EXPECT_FALSE(find("loginView"));
+}
