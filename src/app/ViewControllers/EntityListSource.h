@@ -1,0 +1,39 @@
+#pragma once
+
+#include "Entities/IListEntity.h"
+#include "Net/Response.h"
+#include "Service/Notifier.h"
+#include "Service/NotifierEvent.h"
+
+#include <QCoro/QCoroTask>
+#include <QList>
+
+#include <functional>
+#include <memory>
+#include <utility>
+
+using ListEntityPtr = std::shared_ptr<IListEntity>;
+
+// Where a list's rows come from and what the list does with them: the current entities in display
+// order, the size of the store behind them, the events after which the list reads them again, what a
+// tap does and how older entities are fetched. The model calls these and owns nothing else.
+struct EntityListSource {
+    std::function<QList<ListEntityPtr>()> items;
+    std::function<int()> count;
+    QList<NotifierEvent> updateEvents;
+    std::function<void(const ListEntityPtr &)> itemHandler;
+    // Fetches entities older than the given one; without it the list never pages.
+    std::function<QCoro::Task<Response>(ListEntityPtr)> lastItemHandler;
+    // More listeners that live exactly as long as the list does.
+    QList<std::pair<NotifierEvent, NotifierCallback>> extraListeners;
+};
+
+// Converts a store's typed list into rows.
+template <typename T> QList<ListEntityPtr> toListEntities(const QList<std::shared_ptr<T>> &entities) {
+    QList<ListEntityPtr> rows;
+    rows.reserve(entities.size());
+    for (const auto &entity : entities) {
+        rows.append(entity);
+    }
+    return rows;
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QImage>
+#include <QQmlEngine>
+#include <QQuickPaintedItem>
+#include <QUrl>
+
+// A local image file drawn into a circle, cropped to fill it. Decoding happens here rather than in
+// an Image element so that a file that cannot be read is known at once and the caller can fall back.
+class RoundImageView : public QQuickPaintedItem {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QUrl source READ source WRITE setSource NOTIFY sourceChanged)
+    // True while a decoded picture is shown.
+    Q_PROPERTY(bool ready READ ready NOTIFY readyChanged)
+
+public:
+    explicit RoundImageView(QQuickItem *parent = nullptr);
+
+    QUrl source() const { return _source; }
+    void setSource(const QUrl &source);
+    bool ready() const { return !_image.isNull(); }
+
+    void paint(QPainter *painter) override;
+
+signals:
+    void sourceChanged();
+    void readyChanged();
+    // The file exists but is no picture this build can decode.
+    void unreadable();
+
+private:
+    QUrl _source;
+    QImage _image;
+};

@@ -1,0 +1,116 @@
+import QtQuick
+import QtQuick.Controls
+import Tavuna
+
+// The list behind the chat, event and notification tabs: rows drawn lazily, tap feedback, a refresh
+// in place when the store announces new data, and the next page when the user scrolls near the end.
+Item {
+    id: root
+
+    // Which store the rows come from (EntityListModel.Chats, .Events or .Notifications).
+    property alias kind: listModel.kind
+    readonly property alias model: listModel
+    readonly property alias listView: list
+
+    signal chatRequested(int chatId)
+
+    width: parent ? parent.width : implicitWidth
+    height: parent ? parent.height : implicitHeight
+
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.pageBackground
+    }
+
+    ListView {
+        id: list
+
+        property real keptContentY: 0
+
+        anchors.fill: parent
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar {
+        }
+
+        model: EntityListModel {
+            id: listModel
+            onChatRequested: chatId => root.chatRequested(chatId)
+        }
+
+        delegate: ItemDelegate {
+            id: entry
+
+            required property int index
+            required property string mainText
+            required property string dateText
+            required property string subText
+            required property bool subTextSpecial
+            required property string untilText
+            required property string badgeText
+            required property bool hasBadge
+            required property bool badgeUnimportant
+            required property bool muted
+            required property string thumbnailUrl
+            required property string thumbnailText
+            required property bool isAction
+            required property string actionIcon
+            required property bool isUser
+
+            width: ListView.view.width
+            padding: 0
+            topInset: 0
+            bottomInset: 0
+            leftInset: 0
+            rightInset: 0
+            implicitHeight: entry.isAction ? actionRow.implicitHeight : itemRow.implicitHeight
+            onClicked: entry.ListView.view.model.activate(entry.index)
+
+            // The rows are drawn above the ripple of the background; the label a delegate has
+            // by default is not used. An action row is rare (the user lists of other screens), so
+            // its view stays hidden rather than making every row choose a component.
+            contentItem: Item {
+            }
+
+            ListItemView {
+                id: itemRow
+                anchors.fill: parent
+                visible: !entry.isAction
+                backgroundColor: "transparent"
+                mainText: entry.mainText
+                dateText: entry.dateText
+                subText: entry.subText
+                subTextSpecial: entry.subTextSpecial
+                untilText: entry.untilText
+                badgeText: entry.badgeText
+                hasBadge: entry.hasBadge
+                badgeUnimportant: entry.badgeUnimportant
+                muted: entry.muted
+                thumbnailUrl: entry.isAction ? "" : entry.thumbnailUrl
+                thumbnailText: entry.thumbnailText
+                isUser: entry.isUser
+            }
+            ListActionView {
+                id: actionRow
+                anchors.fill: parent
+                visible: entry.isAction
+                mainText: entry.mainText
+                icon: entry.actionIcon
+            }
+        }
+
+        // The remaining scroll distance, in logical pixels.
+        onContentYChanged: listModel.scrolled(originY + contentHeight - height - contentY)
+
+        // A reordered store resets the model; the reader stays where they were.
+        Connections {
+            target: listModel
+            function onModelAboutToBeReset() {
+                list.keptContentY = list.contentY;
+            }
+            function onModelReset() {
+                list.contentY = Math.max(list.originY, Math.min(list.keptContentY, list.originY + list.contentHeight - list.height));
+            }
+        }
+    }
+}

@@ -1,0 +1,40 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Tavuna
+
+// The round floating action button of list screens.
+Item {
+    id: root
+
+    property string icon
+    signal clicked
+
+    readonly property real side: Theme.element("floatingActionButton")
+
+    implicitWidth: side
+    implicitHeight: side
+    width: side
+    height: side
+
+    RoundButton {
+        anchors.fill: parent
+        padding: 0
+        topInset: 0
+        bottomInset: 0
+        leftInset: 0
+        rightInset: 0
+        Material.background: Theme.floatingButton
+        onClicked: root.clicked()
+
+        contentItem: Item {
+            IconView {
+                anchors.centerIn: parent
+                width: Math.round(root.side / 2)
+                height: width
+                name: root.icon
+                color: Theme.floatingButtonIcon
+            }
+        }
+    }
+}

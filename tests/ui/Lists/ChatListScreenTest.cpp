@@ -1,0 +1,144 @@
+#include "../../unit/Service/FakePlatform.h"
+#include "AwaitTask.h"
+#include "ClientConnection.h"
+#include "QmlTestEngine.h"
+#include "ServiceProcess.h"
+
+#include "EntityManagers/ChatManager.h"
+#include "EntityManagers/EntityManager.h"
+#include "EntityManagers/UserManager.h"
+#include "ListItemTexts.h"
+#include "Net/LoginManager.h"
+#include "Net/Request.h"
+#include "Platform/PlatformOverride.h"
+#include "Service/FileManager.h"
+#include "Service/SettingsManager.h"
+
+#include <QNetworkAccessManager>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+// Every row view below an item, top to bottom.
+void collectRows(QQuickItem *item, QList<QQuickItem *> &rows) {
+    for (QQuickItem *child : item->childItems()) {
+        if (QByteArray(child->metaObject()->className()).startsWith("ListItemView")) {
+            rows.append(child);
+        }
+        collectRows(child, rows);
+    }
+}
+
+QList<QQuickItem *> rowsOf(QQuickItem *screen) {
+    QList<QQuickItem *> rows;
+    collectRows(screen, rows);
+    std::sort(rows.begin(), rows.end(), [](QQuickItem *a, QQuickItem *b) {
+        return a->mapToScene({0, 0}).y() < b->mapToScene({0, 0}).y();
+    });
+    return rows;
+}
+
+// The chats tab against the local service with its demo team, signed in as the first demo user.
+class ChatListScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        service = std::make_unique<ServiceProcess>(std::vector<std::string>{"--seed", "demo"});
+        connectClientTo(*service);
+        auto &settings = SettingsManager::defaultManager();
+        settings.setPreferenceFile(settingsDir.filePath(QStringLiteral("settings.ini")));
+        ASSERT_TRUE(awaitTask(settings.load()));
+        FileManager::defaultManager().setCacheRoot(settingsDir.path());
+        ASSERT_TRUE(awaitTask(FileManager::defaultManager().init()));
+        const auto &login = service->demoLogins().at(0);
+        const Response response = awaitTask(LoginManager::defaultManager().login(
+            QString::fromStdString(login.username), QString::fromStdString(login.password)));
+        ASSERT_TRUE(response.success()) << response.errorCode();
+        ASSERT_TRUE(awaitTask(EntityManager::defaultManager().fetchAll()));
+    }
+
+    void TearDown() override { Request::networkAccessManager().clearConnectionCache(); }
+
+    std::unique_ptr<ServiceProcess> service;
+    QTemporaryDir settingsDir;
+    PlatformOverride<CredentialStore> credentials{std::make_unique<FakeCredentialStore>()};
+};
+
+TEST_F(ChatListScreenTest, rowsShowNamesLatestContentAndBadges) {
+    const QList<ChatPtr> chats = ChatManager::defaultManager().updateOrderedEntities();
+    ASSERT_FALSE(chats.isEmpty());
+    const bool anyUnread = std::any_of(chats.begin(), chats.end(),
+                                       [](const ChatPtr &chat) { return chat->badgeString().has_value(); });
+    ASSERT_TRUE(anyUnread) << "the demo data has unread chats";
+
+    QmlTestEngine qml;
+    QQuickWindow window;
+    window.resize(420, 900);
+    auto screen = qml.create("import Tavuna\nChatListViewController {}");
+    ASSERT_TRUE(screen);
+    auto *root = qobject_cast<QQuickItem *>(screen.get());
+    root->setParentItem(window.contentItem());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    // The screen fills whatever holds it.
+    EXPECT_EQ(root->width(), window.contentItem()->width());
+
+    QList<QQuickItem *> rows;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !(rows = rowsOf(root)).isEmpty(); }, 5000));
+    // 900 pixels hold at least ten rows; lazily built rows never outnumber the chats.
+    EXPECT_LE(rows.size(), chats.size());
+    EXPECT_GE(rows.size(), std::min<qsizetype>(chats.size(), 10));
+    for (int i = 0; i < rows.size(); ++i) {
+        const Chat &chat = *chats.at(i);
+        QQuickItem *row = rows.at(i);
+        EXPECT_EQ(row->property("mainText").toString(), chat.name()) << i;
+        EXPECT_FALSE(row->property("mainText").toString().isEmpty()) << i;
+        EXPECT_EQ(row->property("subText").toString(), ListItemTexts::subLine(chat).text) << i;
+        EXPECT_EQ(row->property("hasBadge").toBool(), chat.badgeString().has_value()) << i;
+        EXPECT_EQ(row->property("badgeText").toString(), chat.badgeString().value_or(QString())) << i;
+        if (const MessagePtr latest = chat.getLatestContent();
+            latest && !latest->actionType() && !latest->isReply()) {
+            EXPECT_EQ(row->property("subText").toString(), latest->mainText()) << i;
+        }
+    }
+    const bool badgeDrawn = std::any_of(rows.begin(), rows.end(), [](QQuickItem *row) {
+        return row->findChild<QQuickItem *>(QStringLiteral("badge"))->isVisible();
+    });
+    EXPECT_TRUE(badgeDrawn);
+}
+
+TEST_F(ChatListScreenTest, tappingARowAndTheButtonAskForPages) {
+    QmlTestEngine qml;
+    QQuickWindow window;
+    window.resize(420, 900);
+    auto screen = qml.create("import Tavuna\nChatListViewController {}");
+    ASSERT_TRUE(screen);
+    auto *root = qobject_cast<QQuickItem *>(screen.get());
+    root->setParentItem(window.contentItem());
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QSignalSpy chatRequested(root, SIGNAL(chatRequested(int)));
+    QSignalSpy createRequested(root, SIGNAL(createChatRequested()));
+
+    QList<QQuickItem *> rows;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !(rows = rowsOf(root)).isEmpty(); }, 5000));
+    const QPointF firstRow = rows.first()->mapToScene(rows.first()->boundingRect().center());
+    QTest::mouseClick(&window, Qt::LeftButton, {}, firstRow.toPoint());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return chatRequested.count() == 1; }, 2000));
+    EXPECT_EQ(chatRequested.at(0).at(0).toInt(),
+              ChatManager::defaultManager().updateOrderedEntities().first()->id());
+
+    auto *button = root->findChild<QQuickItem *>(QStringLiteral("createChatButton"));
+    ASSERT_TRUE(button);
+    QTest::mouseClick(&window, Qt::LeftButton, {},
+                      button->mapToScene(button->boundingRect().center()).toPoint());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return createRequested.count() == 1; }, 2000));
+}
+
+} // namespace
