@@ -35,7 +35,10 @@ QString escaped(QStringView text) {
 LinkifiedText::LinkifiedText(QObject *parent)
     : QObject(parent) {}
 
-QString LinkifiedText::toRichText(const QString &plainText) {
+QString LinkifiedText::toRichText(const QString &plainText, const QColor &linkColor) {
+    const QString anchorStyle =
+        linkColor.isValid() ? QStringLiteral(" style=\"color: %1\"").arg(linkColor.name(QColor::HexRgb))
+                            : QString();
     // pre-wrap keeps line breaks and runs of spaces as the author typed them.
     QString html = QStringLiteral("<span style=\"white-space: pre-wrap\">");
     qsizetype done = 0;
@@ -49,7 +52,7 @@ QString LinkifiedText::toRichText(const QString &plainText) {
         }
         const QStringView link = QStringView(plainText).mid(start, length);
         html += escaped(QStringView(plainText).mid(done, start - done));
-        html += QStringLiteral("<a href=\"%1\">%2</a>").arg(escaped(link), escaped(link));
+        html += QStringLiteral("<a href=\"%1\"%2>%3</a>").arg(escaped(link), anchorStyle, escaped(link));
         done = start + length;
     }
     html += escaped(QStringView(plainText).mid(done));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QObject>
 #include <QQmlEngine>
 #include <QString>
@@ -10,7 +11,7 @@
 //
 //     Text {
 //         textFormat: Text.RichText
-//         text: LinkifiedText.toRichText(message)
+//         text: LinkifiedText.toRichText(message, Theme.textColor("chatMessageLink"))
 //         onLinkActivated: link => LinkifiedText.openLink(link)
 //     }
 class LinkifiedText : public QObject {
@@ -21,8 +22,9 @@ class LinkifiedText : public QObject {
 public:
     explicit LinkifiedText(QObject *parent = nullptr);
 
-    // HTML for a rich text view: escaped text, line breaks and spaces kept, links as <a href="...">.
-    Q_INVOKABLE static QString toRichText(const QString &plainText);
+    // HTML for a rich text view: escaped text, line breaks and spaces kept, links as <a href="...">
+    // in the link colour (a rich text view ignores its linkColor).
+    Q_INVOKABLE static QString toRichText(const QString &plainText, const QColor &linkColor = QColor());
     // True when the link was safe and handed to the desktop.
     Q_INVOKABLE static bool openLink(const QString &link);
 };

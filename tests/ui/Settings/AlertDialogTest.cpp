@@ -159,3 +159,17 @@ TEST(LinkifiedText, EscapesEverythingAndLinksOnlyWhatTheTextSays) {
         EXPECT_EQ(links, c.links);
     }
 }
+
+// A rich text view ignores its own link colour, so the theme's colour travels with each link.
+TEST(LinkifiedText, LinksCarryTheLinkColour) {
+    QTextDocument document;
+    document.setHtml(LinkifiedText::toRichText("see https://example.org now", QColor(0xFFE7C4A2)));
+    QColor linkColour;
+    QColor textColour;
+    for (auto fragment = document.begin().begin(); !fragment.atEnd(); ++fragment) {
+        const auto format = fragment.fragment().charFormat();
+        (format.isAnchor() ? linkColour : textColour) = format.foreground().color();
+    }
+    EXPECT_EQ(linkColour, QColor(0xFFE7C4A2));
+    EXPECT_NE(textColour, QColor(0xFFE7C4A2));
+}

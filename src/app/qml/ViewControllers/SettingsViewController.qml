@@ -1,5 +1,7 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Controls.Material.impl
 import Tavuna
 
 // The settings tab: one row per setting or action. Every change goes straight to the settings
@@ -60,11 +62,21 @@ Item {
 
             // Only action rows react to a tap on the row; the others leave taps to their control.
             ItemDelegate {
+                id: tap
+
                 objectName: "settingsRowTap_" + item.key
                 anchors.fill: parent
                 visible: item.settingType === "action"
                 focusPolicy: Qt.NoFocus
                 onClicked: item.rowsModel.activate(item.index)
+                // Only the ripple: the row below shows through.
+                background: Ripple {
+                    clip: visible
+                    pressed: tap.pressed
+                    anchor: tap
+                    active: enabled && (tap.down || tap.visualFocus || tap.hovered)
+                    color: tap.Material.rippleColor
+                }
             }
         }
     }

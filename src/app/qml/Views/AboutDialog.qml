@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Tavuna
 
@@ -9,6 +10,7 @@ Dialog {
 
     property string version
 
+    Material.theme: Theme.dark ? Material.Dark : Material.Light
     parent: Overlay.overlay
     anchors.centerIn: parent
     modal: true

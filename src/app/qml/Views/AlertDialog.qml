@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Tavuna
 
@@ -27,7 +28,10 @@ Dialog {
     anchors.centerIn: Overlay.overlay
     modal: true
     closePolicy: Popup.CloseOnEscape
-    width: Math.min(implicitWidth, Overlay.overlay ? Overlay.overlay.width - 2 * Theme.boxPadding("huge") : implicitWidth)
+    // A popup takes the colours of its own style settings, so it follows the theme by itself.
+    Material.theme: Theme.dark ? Material.Dark : Material.Light
+    // As wide as a phone's dialog, narrower only on a narrow window; the message wraps inside.
+    width: Math.min(Theme.scaled(400), Overlay.overlay ? Overlay.overlay.width - 2 * Theme.boxPadding("huge") : Theme.scaled(400))
     onClosed: destroy()
 
     header: StyledText {
@@ -36,20 +40,21 @@ Dialog {
         textStyle: "listMain"
         maximumLineCount: 3
         wrapMode: Text.Wrap
-        padding: Theme.boxPadding("large")
-        bottomPadding: 0
+        // In line with the message below.
+        leftPadding: dialog.leftPadding
+        rightPadding: dialog.rightPadding
+        topPadding: dialog.topPadding
     }
 
     Text {
         objectName: "alertMessage"
         width: dialog.availableWidth
-        text: LinkifiedText.toRichText(dialog.message)
+        text: LinkifiedText.toRichText(dialog.message, Theme.textColor("chatMessageLink"))
         textFormat: Text.RichText
         wrapMode: Text.Wrap
         font: Theme.font("chatMessage")
         color: Theme.textColor("chatMessage")
         lineHeight: Theme.lineHeight("chatMessage")
-        linkColor: Theme.textColor("chatMessageLink")
         onLinkActivated: link => LinkifiedText.openLink(link)
 
         HoverHandler {

@@ -36,6 +36,19 @@ Rectangle {
         return text === undefined || text === null ? value : text
     }
 
+    FontMetrics {
+        id: settingFont
+
+        font: Theme.font("listSetting")
+    }
+
+    function widestEntry(): real {
+        let widest = 0
+        for (const value of row.possibleValues)
+            widest = Math.max(widest, settingFont.advanceWidth(row.displayText(value)))
+        return widest
+    }
+
     Rectangle {
         anchors.left: parent.left
         anchors.right: parent.right
@@ -121,10 +134,16 @@ Rectangle {
             objectName: "settingSelect"
             visible: row.settingType === "select"
             Layout.rightMargin: Theme.boxPadding("medium")
+            // Within the row's padding like the other controls, without Material's raised box.
+            Layout.fillHeight: true
+            topInset: 0
+            bottomInset: 0
+            flat: true
             font: Theme.font("listSetting")
             model: row.possibleValues.map(value => ({ value: value, text: row.displayText(value) }))
             textRole: "text"
-            implicitContentWidthPolicy: ComboBox.WidestText
+            // Wide enough for the longest entry, so the chosen one is never cut short.
+            Layout.preferredWidth: Math.ceil(row.widestEntry()) + leftPadding + rightPadding + Theme.textPadding("small")
             valueRole: "value"
             currentIndex: row.possibleValues.indexOf(row.selectedValue)
             onActivated: index => {
