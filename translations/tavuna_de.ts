@@ -2,10 +2,24 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de" sourcelanguage="en">
 <context>
+    <name>AboutDialog</name>
+    <message>
+        <source>© 2026 The tavuna developers</source>
+        <translation>© 2026 Die tavuna-Entwickler</translation>
+    </message>
+</context>
+<context>
     <name>AppLocalizations</name>
     <message>
         <source>open tavuna</source>
         <translation>tavuna öffnen</translation>
+    </message>
+</context>
+<context>
+    <name>CreateChatViewController</name>
+    <message>
+        <source>New chat</source>
+        <translation>Neuer Chat</translation>
     </message>
 </context>
 <context>
@@ -14,6 +28,13 @@
         <source>until</source>
         <extracomment>Before the end of an event in a list row, as in &quot;until 6:00 PM&quot;</extracomment>
         <translation>bis</translation>
+    </message>
+</context>
+<context>
+    <name>FullScreenViewController</name>
+    <message>
+        <source>tavuna - Image view</source>
+        <translation>tavuna - Bildansicht</translation>
     </message>
 </context>
 <context>
@@ -41,6 +62,130 @@
     <message>
         <source>last online:</source>
         <translation>zuletzt online:</translation>
+    </message>
+</context>
+<context>
+    <name>LoginViewController</name>
+    <message>
+        <source>Email</source>
+        <translation>E-Mail</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Passwort</translation>
+    </message>
+    <message>
+        <source>Invalid login</source>
+        <translation>Login ungültig</translation>
+    </message>
+    <message>
+        <source>Login</source>
+        <translation>Anmelden</translation>
+    </message>
+</context>
+<context>
+    <name>MainTabsPage</name>
+    <message>
+        <source>Chats</source>
+        <translation>Chats</translation>
+    </message>
+    <message>
+        <source>Events</source>
+        <translation>Termine</translation>
+    </message>
+    <message>
+        <source>Messages</source>
+        <translation>Beiträge</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Einstellungen</translation>
+    </message>
+</context>
+<context>
+    <name>MainTitleModel</name>
+    <message>
+        <source>Loading data</source>
+        <translation>Lade Daten</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsRows</name>
+    <message>
+        <source>Logout</source>
+        <translation>Abmelden</translation>
+    </message>
+    <message>
+        <source>Check for updates</source>
+        <translation>Auf Aktualisierungen prüfen</translation>
+    </message>
+    <message>
+        <source>Chat notifications</source>
+        <translation>Chatbenachrichtigungen</translation>
+    </message>
+    <message>
+        <source>Event notifications</source>
+        <translation>Terminbenachrichtigungen</translation>
+    </message>
+    <message>
+        <source>Message notifications</source>
+        <translation>Beitragsbenachrichtigungen</translation>
+    </message>
+    <message>
+        <source>Event reminder</source>
+        <translation>Terminerinnerung</translation>
+    </message>
+    <message>
+        <source>Notifications</source>
+        <translation>Benachrichtigungen</translation>
+    </message>
+    <message>
+        <source>Sort unread messages first</source>
+        <translation>Sortierung: ungel. Beiträge zuerst</translation>
+    </message>
+    <message>
+        <source>Group messages</source>
+        <translation>Beiträge gruppieren</translation>
+    </message>
+    <message>
+        <source>Send on enter</source>
+        <translation>Mit Enter absenden</translation>
+    </message>
+    <message>
+        <source>Theme</source>
+        <translation>Theme</translation>
+    </message>
+    <message>
+        <source>UI scaling</source>
+        <translation>UI Skalierung</translation>
+    </message>
+    <message>
+        <source>About tavuna</source>
+        <translation>Über tavuna</translation>
+    </message>
+    <message>
+        <source>%1 minutes before</source>
+        <translation>%1 Minuten vorher</translation>
+    </message>
+    <message>
+        <source>All day</source>
+        <translation>Ganztags</translation>
+    </message>
+    <message>
+        <source>On workingdays %1</source>
+        <translation>Werktags %1</translation>
+    </message>
+    <message>
+        <source>tavuna (light)</source>
+        <translation>tavuna (hell)</translation>
+    </message>
+    <message>
+        <source>tavuna (dark)</source>
+        <translation>tavuna (dunkel)</translation>
+    </message>
+    <message>
+        <source>tavuna (system)</source>
+        <translation>tavuna (System)</translation>
     </message>
 </context>
 </TS>

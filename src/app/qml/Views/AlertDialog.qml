@@ -1,0 +1,83 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Tavuna
+
+// A modal message box: a title, a message whose links can be clicked, "OK" and optionally a
+// second button that only closes. Made by AlertDialogManager.getAlertDialog; it destroys itself
+// once closed, so every showing needs a new one.
+Dialog {
+    id: dialog
+
+    property string message
+    // Empty: no second button.
+    property string cancelButtonText
+    // False when "OK" has a function of its own (connected to okPressed), which closes the dialog
+    // itself if it should.
+    property bool okCloses: true
+
+    signal okPressed
+
+    function pressOk() {
+        dialog.okPressed()
+        if (dialog.okCloses)
+            dialog.close()
+    }
+
+    anchors.centerIn: Overlay.overlay
+    modal: true
+    closePolicy: Popup.CloseOnEscape
+    // A popup takes the colours of its own style settings, so it follows the theme by itself.
+    Material.theme: Theme.dark ? Material.Dark : Material.Light
+    // As wide as a phone's dialog, narrower only on a narrow window; the message wraps inside.
+    width: Math.min(Theme.scaled(400), Overlay.overlay ? Overlay.overlay.width - 2 * Theme.boxPadding("huge") : Theme.scaled(400))
+    onClosed: destroy()
+
+    header: StyledText {
+        objectName: "alertTitle"
+        text: dialog.title
+        textStyle: "listMain"
+        maximumLineCount: 3
+        wrapMode: Text.Wrap
+        // In line with the message below.
+        leftPadding: dialog.leftPadding
+        rightPadding: dialog.rightPadding
+        topPadding: dialog.topPadding
+    }
+
+    Text {
+        objectName: "alertMessage"
+        width: dialog.availableWidth
+        text: LinkifiedText.toRichText(dialog.message, Theme.textColor("chatMessageLink"))
+        textFormat: Text.RichText
+        wrapMode: Text.Wrap
+        font: Theme.font("chatMessage")
+        color: Theme.textColor("chatMessage")
+        lineHeight: Theme.lineHeight("chatMessage")
+        onLinkActivated: link => LinkifiedText.openLink(link)
+
+        HoverHandler {
+            cursorShape: parent.hoveredLink !== "" ? Qt.PointingHandCursor : Qt.ArrowCursor
+        }
+    }
+
+    footer: RowLayout {
+        spacing: 0
+
+        Item {
+            Layout.fillWidth: true
+        }
+        AlertDialogButton {
+            objectName: "alertButton0"
+            text: "OK"
+            onClicked: dialog.pressOk()
+        }
+        AlertDialogButton {
+            objectName: "alertButton1"
+            visible: dialog.cancelButtonText !== ""
+            text: dialog.cancelButtonText
+            onClicked: dialog.close()
+        }
+    }
+}
