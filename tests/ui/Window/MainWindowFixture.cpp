@@ -6,6 +6,7 @@
 #include "EntityManagers/EntityManager.h"
 #include "Net/Request.h"
 #include "Net/UpdateManager.h"
+#include "Service/FileManager.h"
 #include "Service/SettingsManager.h"
 
 #include <QQuickStyle>
@@ -17,6 +18,9 @@ void MainWindowTest::SetUp() {
     auto &settings = SettingsManager::defaultManager();
     settings.setPreferenceFile(settingsDir.filePath(QStringLiteral("settings.ini")));
     ASSERT_TRUE(awaitTask(settings.load()));
+    // Pictures of the rows are downloaded into a cache of the test's own.
+    FileManager::defaultManager().setCacheRoot(settingsDir.path());
+    ASSERT_TRUE(awaitTask(FileManager::defaultManager().init()));
 }
 
 void MainWindowTest::TearDown() {
@@ -36,9 +40,21 @@ void MainWindowTest::openWindow() {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(_window));
 }
 
+namespace {
+// List rows made by a delegate have no object parent, so the search follows the visual tree.
+QQuickItem *findVisual(QQuickItem *item, const QString &objectName) {
+    if (item->objectName() == objectName)
+        return item;
+    for (QQuickItem *child : item->childItems()) {
+        if (auto *found = findVisual(child, objectName))
+            return found;
+    }
+    return nullptr;
+}
+} // namespace
+
 QQuickItem *MainWindowTest::find(const char *objectName) const {
-    // Items of the window's QML file are children of the window object, not of its content item.
-    return _window->findChild<QQuickItem *>(QString::fromLatin1(objectName));
+    return findVisual(_window->contentItem(), QString::fromLatin1(objectName));
 }
 
 bool MainWindowTest::waitFor(const std::function<bool()> &condition, int milliseconds) {

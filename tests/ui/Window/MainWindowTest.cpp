@@ -11,6 +11,9 @@
 #include "Net/LoginManager.h"
 #include "Service/NotifierManager.h"
 #include "Service/SettingsManager.h"
+#include "SettingsRowsModel.h"
+
+#include <QQuickItem>
 
 namespace {
 QString number(int value) {
@@ -100,6 +103,32 @@ TEST_F(MainWindowTest, aThemeChangeRebuildsTheWindowOnTheTabThatWasShown) {
     EXPECT_EQ(find("tabs")->property("currentIndex").toInt(), 3);
     // The window's colour follows with a short animation.
     EXPECT_TRUE(waitFor([this] { return window()->color() == QColor(0xFF0E2028); }));
+}
+
+TEST_F(MainWindowTest, uiScalingOf110FromTheSettingsRebuildsTheListWithRowsOf76) {
+    openWindow();
+    signInThroughForm(0);
+    ASSERT_TRUE(waitFor([this] { return find("mainText"); }));
+    auto *row = find("mainText");
+    // The row is the text's nearest ancestor of the list row height.
+    auto rowHeight = [](QQuickItem *item) {
+        while (item && item->height() < 60)
+            item = item->parentItem();
+        return item ? item->height() : 0.0;
+    };
+    EXPECT_EQ(rowHeight(row), 69);
+
+    click(find("tab3"));
+    auto *rows = window()->findChild<SettingsRowsModel *>();
+    ASSERT_TRUE(rows);
+    const int scaling = rows->rowOf(QStringLiteral("uiScaling"));
+    rows->sliderMoved(scaling, 3.2); // "110" of 80, 90, 100, 110, 120
+    rows->sliderReleased(scaling);
+
+    ASSERT_TRUE(waitFor([&] { return find("mainText") && find("mainText") != row; }));
+    EXPECT_EQ(rowHeight(find("mainText")), 76);
+    EXPECT_EQ(find("tabs")->property("currentIndex").toInt(), 3);
+    EXPECT_EQ(SettingsManager::defaultManager().getValue(QStringLiteral("uiScaling")), QStringLiteral("110"));
 }
 
 TEST_F(MainWindowTest, aChatNotificationOpensTheChatAboveTheListAndOtherTabsClosePages) {
