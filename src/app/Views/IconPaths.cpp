@@ -117,12 +117,31 @@ void person(QPainter &p) {
     p.drawPath(body);
 }
 
+void people(QPainter &p) {
+    QPainterPath group;
+    group.addEllipse(QPointF(9, 8), 3.8, 3.8);
+    group.moveTo(1.5, 20);
+    group.cubicTo(1.5, 14.5, 5.5, 13.5, 9, 13.5);
+    group.cubicTo(12.5, 13.5, 16.5, 14.5, 16.5, 20);
+    group.closeSubpath();
+    QPainterPath second;
+    second.addEllipse(QPointF(16.5, 7), 3.2, 3.2);
+    second.moveTo(14, 12.8);
+    second.cubicTo(15, 12.4, 15.8, 12.3, 16.5, 12.3);
+    second.cubicTo(19.5, 12.3, 22.5, 13.5, 22.5, 18.5);
+    second.lineTo(18, 18.5);
+    second.cubicTo(18, 16, 16.5, 14, 14, 12.8);
+    second.closeSubpath();
+    p.drawPath(group.united(second));
+}
+
 const std::map<QString, std::function<void(QPainter &)>> &icons() {
     static const std::map<QString, std::function<void(QPainter &)>> all{
         {QStringLiteral("chat"), chat},     {QStringLiteral("calendar"), calendar},
         {QStringLiteral("mail"), mail},     {QStringLiteral("gear"), gear},
         {QStringLiteral("pencil"), pencil}, {QStringLiteral("bellSlash"), bellSlash},
         {QStringLiteral("back"), back},     {QStringLiteral("person"), person},
+        {QStringLiteral("people"), people},
     };
     return all;
 }

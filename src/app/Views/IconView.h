@@ -5,7 +5,7 @@
 #include <QQuickPaintedItem>
 
 // The application's own icons, drawn as vector paths in one colour so that they stay sharp at every
-// UI scaling: "chat", "calendar", "mail", "gear", "pencil", "bellSlash", "back", "person".
+// UI scaling: "chat", "calendar", "mail", "gear", "pencil", "bellSlash", "back", "person", "people".
 class IconView : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
