@@ -134,6 +134,8 @@ Rectangle {
             objectName: "settingSelect"
             visible: row.settingType === "select"
             Layout.rightMargin: Theme.boxPadding("medium")
+            // Wide enough for the longest entry, so the chosen one is never cut short.
+            Layout.preferredWidth: Math.ceil(row.widestEntry()) + leftPadding + rightPadding + Theme.textPadding("small")
             // Within the row's padding like the other controls, without Material's raised box.
             Layout.fillHeight: true
             topInset: 0
@@ -142,8 +144,6 @@ Rectangle {
             font: Theme.font("listSetting")
             model: row.possibleValues.map(value => ({ value: value, text: row.displayText(value) }))
             textRole: "text"
-            // Wide enough for the longest entry, so the chosen one is never cut short.
-            Layout.preferredWidth: Math.ceil(row.widestEntry()) + leftPadding + rightPadding + Theme.textPadding("small")
             valueRole: "value"
             currentIndex: row.possibleValues.indexOf(row.selectedValue)
             onActivated: index => {
