@@ -1,6 +1,7 @@
 #include "MainWindowFixture.h"
 
 #include "AwaitTask.h"
+#include "ClientConnection.h"
 #include "ServicePeer.h"
 
 #include "EntityManagers/ChatManager.h"
@@ -9,6 +10,8 @@
 #include "EntityManagers/NotificationManager.h"
 #include "EntityManagers/UserManager.h"
 #include "Net/LoginManager.h"
+#include "Net/UpdateManager.h"
+#include "Net/VersionDialogTexts.h"
 #include "Service/NotifierManager.h"
 #include "Service/SettingsManager.h"
 #include "SettingsRowsModel.h"
@@ -148,6 +151,24 @@ TEST_F(MainWindowTest, aChatNotificationOpensTheChatAboveTheListAndOtherTabsClos
     NotifierManager::defaultManager().showTab(1, int(chatId));
     EXPECT_TRUE(waitFor([this] { return find("pageStack")->property("depth").toInt() == 1; }));
     EXPECT_EQ(find("tabs")->property("currentIndex").toInt(), 1);
+}
+
+TEST_F(MainWindowTest, checkingForUpdatesFromTheSettingsShowsTheNewVersionDialog) {
+    service = std::make_unique<ServiceProcess>(
+        std::vector<std::string>{"--seed", "demo", "--latest-version", "1.4.0"});
+    connectClientTo(*service);
+    openWindow();
+    signInThroughForm(0);
+    click(find("tab3"));
+    auto *rows = window()->findChild<SettingsRowsModel *>();
+    ASSERT_TRUE(rows);
+    rows->activate(rows->rowOf(QStringLiteral("checkForUpdates")));
+
+    ASSERT_TRUE(waitFor([this] { return find("alertTitle") && find("alertTitle")->isVisible(); }));
+    const auto info = UpdateManager::defaultManager().latestAppInfo();
+    ASSERT_TRUE(info);
+    EXPECT_EQ(find("alertTitle")->property("text").toString(), versionDialogTitle(info));
+    EXPECT_TRUE(versionDialogText(info).contains(QStringLiteral("1.4.0")));
 }
 
 TEST_F(MainWindowTest, loggingOutShowsTheLoginForm) {
