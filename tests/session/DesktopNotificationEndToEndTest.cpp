@@ -17,23 +17,11 @@
 #include "ServicePeer.h"
 #include "ServiceProcess.h"
 
-#include <QDBusPendingCallWatcher>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
-// Calls of one connection are answered in order: once this answer is in, the server has taken every
-// Notify the client sent before it, and the client has seen every signal the server sent before.
-void syncWithServer() {
-    const auto call = QDBusConnection::sessionBus().asyncCall(
-        QDBusMessage::createMethodCall("org.freedesktop.Notifications", "/org/freedesktop/Notifications",
-                                       "org.freedesktop.Notifications", "GetServerInformation"));
-    QDBusPendingCallWatcher watcher(call);
-    QSignalSpy answered(&watcher, &QDBusPendingCallWatcher::finished);
-    ASSERT_TRUE(answered.wait());
-}
-
 struct TabRequest {
     int tab;
     std::optional<int> detailId;
@@ -70,7 +58,7 @@ TEST(DesktopNotificationEndToEndTest, AMessageFromAnotherUserRaisesOneNotificati
     const qint64 myId = UserManager::defaultManager().ownUserId();
     ASSERT_NE(myId, 0);
     ASSERT_TRUE(awaitTask(EntityManager::defaultManager().fetchAll()));
-    syncWithServer();
+    syncWithNotificationServer();
     ASSERT_TRUE(server.notifyCalls().isEmpty()) << "a full fetch raises no notifications";
 
     ServicePeer peer(service, other.username, other.password);
@@ -80,7 +68,7 @@ TEST(DesktopNotificationEndToEndTest, AMessageFromAnotherUserRaisesOneNotificati
 
     ASSERT_TRUE(awaitTask(EntityManager::defaultManager().fetchAll(true)));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !server.notifyCalls().isEmpty(); }, 5000));
-    syncWithServer();
+    syncWithNotificationServer();
     ASSERT_EQ(server.notifyCalls().size(), 1);
     const FakeNotificationServer::NotifyCall &shown = server.notifyCalls().front();
     EXPECT_EQ(shown.summary.toStdString(), peer.displayName());

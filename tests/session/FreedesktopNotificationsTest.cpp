@@ -5,7 +5,6 @@
 #include "AwaitTask.h"
 #include "FakeNotificationServer.h"
 
-#include <QDBusPendingCallWatcher>
 #include <QJsonDocument>
 #include <QSignalSpy>
 #include <QTest>
@@ -14,25 +13,6 @@
 namespace {
 const QStringList markupServer{"actions", "body", "body-markup"};
 const QStringList plainTextServer{"actions", "body"};
-
-void run(QCoro::Task<void> task) {
-    awaitTask([](QCoro::Task<void> task) -> QCoro::Task<bool> {
-        co_await task;
-        co_return true;
-    }(std::move(task)));
-}
-
-// The server answers in the order it was asked and sends its signals in between, and the client's
-// connection hands everything to the event loop in that order. Once a call of the client's own
-// connection is answered, the client has handled everything the server sent before.
-void syncWithServer() {
-    const auto call = QDBusConnection::sessionBus().asyncCall(
-        QDBusMessage::createMethodCall("org.freedesktop.Notifications", "/org/freedesktop/Notifications",
-                                       "org.freedesktop.Notifications", "GetServerInformation"));
-    QDBusPendingCallWatcher watcher(call);
-    QSignalSpy answered(&watcher, &QDBusPendingCallWatcher::finished);
-    ASSERT_TRUE(answered.wait());
-}
 
 Toast chatToast(QString tag, QString title, QString body) {
     return Toast{tag,
@@ -53,7 +33,7 @@ protected:
     void SetUp() override {
         server = std::make_unique<FakeNotificationServer>(capabilities());
         ASSERT_TRUE(awaitTask(notifications->initialize([this](const QString &p) { activations << p; })));
-        syncWithServer();
+        syncWithNotificationServer();
     }
     virtual QStringList capabilities() const { return markupServer; }
 
@@ -64,7 +44,7 @@ protected:
     uint showAndWait(const Toast &toast) {
         toasts->show(toast);
         const uint id = waitForNotify(server->notifyCalls().size()).returnedId;
-        syncWithServer();
+        syncWithNotificationServer();
         return id;
     }
 
@@ -114,7 +94,7 @@ TEST_F(NotificationsOnBus, ToastWithShownTagReplacesIt) {
 
     // Once the user dismissed it, the tag shows a new notification.
     server->dismiss(first);
-    syncWithServer();
+    syncWithNotificationServer();
     const uint third = showAndWait(chatToast("7", "Anna Berg", "third"));
     EXPECT_EQ(server->notifyCalls().last().replacesId, 0u);
     EXPECT_NE(third, first);
@@ -125,15 +105,15 @@ TEST_F(NotificationsOnBus, CancelClosesNotificationsByTag) {
     const uint chat8 = showAndWait(chatToast("8", "Ben Ode", "hi"));
     const uint chat9 = showAndWait(chatToast("9", "Cleo Dent", "hey"));
 
-    run(notifications->cancel(7));
+    awaitTask(notifications->cancel(7));
     EXPECT_EQ(server->closeCalls(), QList<uint>({chat7}));
     EXPECT_TRUE(server->isShown(chat8));
 
-    run(notifications->cancel(7)); // already closed: nothing to ask
-    run(notifications->cancel(123));
+    awaitTask(notifications->cancel(7)); // already closed: nothing to ask
+    awaitTask(notifications->cancel(123));
     EXPECT_EQ(server->closeCalls().size(), 1);
 
-    run(notifications->cancelAll());
+    awaitTask(notifications->cancelAll());
     EXPECT_EQ(QSet<uint>(server->closeCalls().begin(), server->closeCalls().end()),
               QSet<uint>({chat7, chat8, chat9}));
     EXPECT_EQ(server->closeCalls().size(), 3);
@@ -141,7 +121,7 @@ TEST_F(NotificationsOnBus, CancelClosesNotificationsByTag) {
 
 TEST_F(NotificationsOnBus, CancelWhileNotifyIsOnItsWayClosesItOnArrival) {
     toasts->show(chatToast("7", "Anna Berg", "hello"));
-    run(notifications->cancel(7));
+    awaitTask(notifications->cancel(7));
     const uint id = waitForNotify(0).returnedId;
     EXPECT_TRUE(QTest::qWaitFor([&] { return !server->isShown(id); }));
     EXPECT_EQ(server->closeCalls(), QList<uint>({id}));
@@ -165,7 +145,7 @@ TEST_F(NotificationsOnBus, ActivationsNotOfOurShownNotificationsAreIgnored) {
     server->invokeAction(shown, "default");
     // Signals arrive in order: once the last one is handled, the others were too.
     ASSERT_TRUE(QTest::qWaitFor([&] { return !activations.isEmpty(); }));
-    syncWithServer();
+    syncWithNotificationServer();
     ASSERT_EQ(activations.size(), 1);
     EXPECT_EQ(parsed(activations.first()).value("id").toInt(), 7);
 }
@@ -175,7 +155,7 @@ TEST_F(NotificationsOnBus, IdsOfAServerThatWentAwayAreForgotten) {
     // A restarted server hands out the same ids again, for other programs too.
     server.reset();
     server = std::make_unique<FakeNotificationServer>();
-    syncWithServer();
+    syncWithNotificationServer();
     server->invokeAction(id, "default");
     const uint replacement = showAndWait(chatToast("7", "Anna Berg", "again"));
     EXPECT_EQ(server->notifyCalls().last().replacesId, 0u);
@@ -234,8 +214,8 @@ TEST(NotificationsWithoutServer, ToastsAreDroppedAndLoggedOnce) {
     toasts->show(chatToast("1", "Anna Berg", "one"));
     toasts->show(chatToast("2", "Ben Ode", "two"));
     toasts->show(chatToast("2", "Ben Ode", "three"));
-    EXPECT_NO_THROW(run(notifications->cancel(1)));
-    EXPECT_NO_THROW(run(notifications->cancelAll()));
+    EXPECT_NO_THROW(awaitTask(notifications->cancel(1)));
+    EXPECT_NO_THROW(awaitTask(notifications->cancelAll()));
     EXPECT_EQ(awaitTask(notifications->launchPayload()), std::nullopt);
 
     // A server that starts later (as one started by the bus on demand) gets the next toast only,
@@ -243,7 +223,7 @@ TEST(NotificationsWithoutServer, ToastsAreDroppedAndLoggedOnce) {
     FakeNotificationServer server;
     toasts->show(chatToast("4", "Dora Eck", "four"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !server.notifyCalls().isEmpty(); }));
-    syncWithServer();
+    syncWithNotificationServer();
     qInstallMessageHandler(previousHandler);
 
     ASSERT_EQ(server.notifyCalls().size(), 1);

@@ -1,6 +1,9 @@
 #include "FakeNotificationServer.h"
 
 #include <QDBusError>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 
 namespace {
@@ -63,4 +66,13 @@ void FakeNotificationServer::dismiss(uint id) {
     if (_shown.remove(id)) {
         emit NotificationClosed(id, dismissedByUser);
     }
+}
+
+void syncWithNotificationServer() {
+    const auto call = QDBusConnection::sessionBus().asyncCall(
+        QDBusMessage::createMethodCall("org.freedesktop.Notifications", "/org/freedesktop/Notifications",
+                                       "org.freedesktop.Notifications", "GetServerInformation"));
+    QDBusPendingCallWatcher watcher(call);
+    QSignalSpy answered(&watcher, &QDBusPendingCallWatcher::finished);
+    ASSERT_TRUE(answered.wait());
 }

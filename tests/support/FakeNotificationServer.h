@@ -59,3 +59,9 @@ private:
     QList<NotifyCall> _notifyCalls;
     QList<uint> _closeCalls;
 };
+
+// Calls of one connection are answered in order, and the server's signals arrive in between: once
+// this call of the client's own connection is answered, the server has taken every Notify the client
+// sent before it, and the client has seen every signal the server sent before. Fails the test when
+// no answer comes.
+void syncWithNotificationServer();

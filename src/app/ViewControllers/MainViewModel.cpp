@@ -13,7 +13,6 @@
 
 MainViewModel::MainViewModel(QObject *parent)
     : QObject(parent)
-    , _currentIndex(NotifierManager::defaultManager().currentTabIndex())
     , _showTab(std::make_shared<const std::function<void(int, std::optional<int>)>>(
           [this](int tabIndex, std::optional<int> detailId) { changeTab(tabIndex, detailId); }))
     , _onUpdate(makeNotifierCallback([this] { emit stateChanged(); }))
@@ -72,11 +71,15 @@ QString MainViewModel::ownUserThumbnailText() const {
     return user ? user->thumbnailText() : QString();
 }
 
+// The event bus keeps the selected tab, so that a rebuilt window can reopen it.
+int MainViewModel::currentIndex() const {
+    return NotifierManager::defaultManager().currentTabIndex();
+}
+
 void MainViewModel::setCurrentIndex(int index) {
-    NotifierManager::defaultManager().setCurrentTabIndex(index);
-    if (index == _currentIndex)
+    if (index == currentIndex())
         return;
-    _currentIndex = index;
+    NotifierManager::defaultManager().setCurrentTabIndex(index);
     emit currentIndexChanged();
 }
 

@@ -35,7 +35,7 @@ public:
     QString ownUserThumbnailUrl() const;
     QString ownUserThumbnailText() const;
 
-    int currentIndex() const { return _currentIndex; }
+    int currentIndex() const;
     void setCurrentIndex(int index);
 
     // Called once the window is shown: acts on the notification the application was started from.
@@ -53,7 +53,6 @@ private:
     void changeTab(int tabIndex, std::optional<int> detailId);
     void onApplicationStateChanged(Qt::ApplicationState state);
 
-    int _currentIndex = 0;
     NotifierManager::ShowTabHandler _showTab;
     NotifierCallback _onUpdate;
     NotifierCallback _onNewVersion;

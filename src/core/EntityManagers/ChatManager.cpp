@@ -311,36 +311,28 @@ QCoro::Task<Response> ChatManager::leaveGroup(qint64 chatId) {
 }
 
 QCoro::Task<Response> ChatManager::removeUsers(qint64 chatId, QList<qint64> userIds) {
+    return changeMembers(chatId, std::move(userIds), RequestMethod::delete_);
+}
+
+QCoro::Task<Response> ChatManager::addUsers(qint64 chatId, QList<qint64> userIds) {
+    return changeMembers(chatId, std::move(userIds), RequestMethod::post);
+}
+
+QCoro::Task<Response> ChatManager::changeMembers(qint64 chatId, QList<qint64> userIds, RequestMethod method) {
     if (!hasOwnUser()) {
         co_return Response();
     }
-    Request request =
-        sessionRequest(conversationPath(chatId) + QStringLiteral("/users"), RequestMethod::delete_);
+    Request request = sessionRequest(conversationPath(chatId) + QStringLiteral("/users"), method);
     request.setArrayParam(userIds);
     const Response response = co_await request.send();
     const std::optional<QJsonValue> conversation = response.getElement(QStringLiteral("conversation"));
     if (response.success() && conversation) {
         const ChatPtr chat = parseChat(conversation->toObject());
         // Removing oneself means leaving: the chat is no longer the user's.
-        if (chat && userIds.contains(UserManager::defaultManager().ownUserId())) {
+        if (chat && method == RequestMethod::delete_ &&
+            userIds.contains(UserManager::defaultManager().ownUserId())) {
             removeById(chat->id());
         }
-        publishChatsUpdated();
-    }
-    co_return response;
-}
-
-QCoro::Task<Response> ChatManager::addUsers(qint64 chatId, QList<qint64> userIds) {
-    if (!hasOwnUser()) {
-        co_return Response();
-    }
-    Request request =
-        sessionRequest(conversationPath(chatId) + QStringLiteral("/users"), RequestMethod::post);
-    request.setArrayParam(userIds);
-    const Response response = co_await request.send();
-    const std::optional<QJsonValue> conversation = response.getElement(QStringLiteral("conversation"));
-    if (response.success() && conversation) {
-        parseChat(conversation->toObject());
         publishChatsUpdated();
     }
     co_return response;

@@ -3,6 +3,7 @@
 #include "Entities/Chat.h"
 #include "EntityManagers/AManager.h"
 #include "EntityManagers/NotificationItems.h"
+#include "Net/RequestMethod.h"
 #include "Net/Response.h"
 
 #include <QCoro/QCoroTask>
@@ -38,6 +39,8 @@ public:
     QCoro::Task<Response> toggleMuteStatus(qint64 chatId, bool silent);
 
 private:
+    // Adds (post) or removes (delete) members and stores the chat the service answers with.
+    QCoro::Task<Response> changeMembers(qint64 chatId, QList<qint64> userIds, RequestMethod method);
     struct ChatRequest {
         UserPtr participant;
         std::optional<QString> groupName;

@@ -1,24 +1,16 @@
-#include "../../unit/Service/FakePlatform.h"
 #include "AwaitTask.h"
-#include "ClientConnection.h"
+#include "DemoServiceTest.h"
 #include "QmlTestEngine.h"
-#include "ServiceProcess.h"
 
 #include "EntityManagers/ChatManager.h"
 #include "EntityManagers/EntityManager.h"
 #include "EntityManagers/UserManager.h"
 #include "ListItemTexts.h"
 #include "Net/LoginManager.h"
-#include "Net/Request.h"
-#include "Platform/PlatformOverride.h"
-#include "Service/FileManager.h"
-#include "Service/SettingsManager.h"
 
-#include <QNetworkAccessManager>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -45,29 +37,31 @@ QList<QQuickItem *> rowsOf(QQuickItem *screen) {
     return rows;
 }
 
-// The chats tab against the local service with its demo team, signed in as the first demo user.
-class ChatListScreenTest : public ::testing::Test {
+// The chats tab against the local service with its demo team, signed in as the first demo user,
+// shown in a window of its own.
+class ChatListScreenTest : public DemoServiceTest {
 protected:
     void SetUp() override {
-        service = std::make_unique<ServiceProcess>(std::vector<std::string>{"--seed", "demo"});
-        connectClientTo(*service);
-        auto &settings = SettingsManager::defaultManager();
-        settings.setPreferenceFile(settingsDir.filePath(QStringLiteral("settings.ini")));
-        ASSERT_TRUE(awaitTask(settings.load()));
-        FileManager::defaultManager().setCacheRoot(settingsDir.path());
-        ASSERT_TRUE(awaitTask(FileManager::defaultManager().init()));
+        DemoServiceTest::SetUp();
         const auto &login = service->demoLogins().at(0);
         const Response response = awaitTask(LoginManager::defaultManager().login(
             QString::fromStdString(login.username), QString::fromStdString(login.password)));
         ASSERT_TRUE(response.success()) << response.errorCode();
         ASSERT_TRUE(awaitTask(EntityManager::defaultManager().fetchAll()));
+
+        window.resize(420, 900);
+        screen = qml.create("import Tavuna\nChatListViewController {}");
+        root = qobject_cast<QQuickItem *>(screen.get());
+        ASSERT_TRUE(root);
+        root->setParentItem(window.contentItem());
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     }
 
-    void TearDown() override { Request::networkAccessManager().clearConnectionCache(); }
-
-    std::unique_ptr<ServiceProcess> service;
-    QTemporaryDir settingsDir;
-    PlatformOverride<CredentialStore> credentials{std::make_unique<FakeCredentialStore>()};
+    QmlTestEngine qml;
+    QQuickWindow window;
+    std::unique_ptr<QObject> screen;
+    QQuickItem *root = nullptr;
 };
 
 TEST_F(ChatListScreenTest, rowsShowNamesLatestContentAndBadges) {
@@ -77,15 +71,6 @@ TEST_F(ChatListScreenTest, rowsShowNamesLatestContentAndBadges) {
                                        [](const ChatPtr &chat) { return chat->badgeString().has_value(); });
     ASSERT_TRUE(anyUnread) << "the demo data has unread chats";
 
-    QmlTestEngine qml;
-    QQuickWindow window;
-    window.resize(420, 900);
-    auto screen = qml.create("import Tavuna\nChatListViewController {}");
-    ASSERT_TRUE(screen);
-    auto *root = qobject_cast<QQuickItem *>(screen.get());
-    root->setParentItem(window.contentItem());
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     // The screen fills whatever holds it.
     EXPECT_EQ(root->width(), window.contentItem()->width());
 
@@ -114,15 +99,6 @@ TEST_F(ChatListScreenTest, rowsShowNamesLatestContentAndBadges) {
 }
 
 TEST_F(ChatListScreenTest, tappingARowAndTheButtonAskForPages) {
-    QmlTestEngine qml;
-    QQuickWindow window;
-    window.resize(420, 900);
-    auto screen = qml.create("import Tavuna\nChatListViewController {}");
-    ASSERT_TRUE(screen);
-    auto *root = qobject_cast<QQuickItem *>(screen.get());
-    root->setParentItem(window.contentItem());
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     QSignalSpy chatRequested(root, SIGNAL(chatRequested(int)));
     QSignalSpy createRequested(root, SIGNAL(createChatRequested()));
 

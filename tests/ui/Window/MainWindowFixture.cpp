@@ -1,32 +1,15 @@
 #include "MainWindowFixture.h"
 
-#include "AwaitTask.h"
-#include "ClientConnection.h"
-
 #include "EntityManagers/EntityManager.h"
-#include "Net/Request.h"
 #include "Net/UpdateManager.h"
-#include "Service/FileManager.h"
-#include "Service/SettingsManager.h"
 
 #include <QQuickStyle>
 #include <QTest>
 
-void MainWindowTest::SetUp() {
-    service = std::make_unique<ServiceProcess>(std::vector<std::string>{"--seed", "demo"});
-    connectClientTo(*service);
-    auto &settings = SettingsManager::defaultManager();
-    settings.setPreferenceFile(settingsDir.filePath(QStringLiteral("settings.ini")));
-    ASSERT_TRUE(awaitTask(settings.load()));
-    // Pictures of the rows are downloaded into a cache of the test's own.
-    FileManager::defaultManager().setCacheRoot(settingsDir.path());
-    ASSERT_TRUE(awaitTask(FileManager::defaultManager().init()));
-}
-
 void MainWindowTest::TearDown() {
     UpdateManager::defaultManager().stopForegroundUpdates();
     engine.reset();
-    Request::networkAccessManager().clearConnectionCache();
+    DemoServiceTest::TearDown();
 }
 
 void MainWindowTest::openWindow() {

@@ -1,23 +1,17 @@
 #pragma once
 
-#include "../../unit/Service/FakePlatform.h"
-#include "ServiceProcess.h"
-
-#include "Platform/PlatformOverride.h"
+#include "DemoServiceTest.h"
 
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
-// The real main window against a local service with the demo team: settings in a temporary
-// file, credentials in memory, the window loaded exactly as the program loads it.
-class MainWindowTest : public ::testing::Test {
+// The real main window against the local demo service, loaded exactly as the program loads it.
+class MainWindowTest : public DemoServiceTest {
 protected:
-    void SetUp() override;
     void TearDown() override;
 
     // Builds the window (after any settings a test made) and waits for its first frame.
@@ -38,9 +32,6 @@ protected:
     // The text of a tab's badge, or an empty text when the badge is hidden.
     QString tabBadge(int tab) const;
 
-    std::unique_ptr<ServiceProcess> service;
-    QTemporaryDir settingsDir;
-    PlatformOverride<CredentialStore> credentials{std::make_unique<FakeCredentialStore>()};
     std::unique_ptr<QQmlApplicationEngine> engine;
 
 private:

@@ -1,0 +1,24 @@
+#include "DemoServiceTest.h"
+
+#include "AwaitTask.h"
+#include "ClientConnection.h"
+
+#include "Net/Request.h"
+#include "Service/FileManager.h"
+#include "Service/SettingsManager.h"
+
+#include <QNetworkAccessManager>
+
+void DemoServiceTest::SetUp() {
+    service = std::make_unique<ServiceProcess>(std::vector<std::string>{"--seed", "demo"});
+    connectClientTo(*service);
+    auto &settings = SettingsManager::defaultManager();
+    settings.setPreferenceFile(settingsDir.filePath(QStringLiteral("settings.ini")));
+    ASSERT_TRUE(awaitTask(settings.load()));
+    FileManager::defaultManager().setCacheRoot(settingsDir.path());
+    ASSERT_TRUE(awaitTask(FileManager::defaultManager().init()));
+}
+
+void DemoServiceTest::TearDown() {
+    Request::networkAccessManager().clearConnectionCache();
+}
