@@ -1,37 +1,10 @@
 #include "ServicePeer.h"
 
-#include <cctype>
-#include <ctime>
 #include <stdexcept>
-
-namespace {
-const std::string antiForgeryToken = "0.5127730219863311";
-
-std::string encode(const std::string &text) {
-    static const char digits[] = "0123456789ABCDEF";
-    std::string out;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (std::isalnum(byte) || c == '-' || c == '.' || c == '_' || c == '~') {
-            out += c;
-        } else {
-            out += '%';
-            out += digits[byte >> 4];
-            out += digits[byte & 15];
-        }
-    }
-    return out;
-}
-} // namespace
 
 ServicePeer::ServicePeer(const ServiceProcess &service, const std::string &username,
                          const std::string &password)
-    : service_(service)
-    , client_(service.host(), service.port()) {
-    client_.set_ca_cert_path(service.caFile().c_str());
-    client_.enable_server_certificate_verification(true);
-    client_.set_connection_timeout(5);
-    client_.set_read_timeout(30);
+    : client_(service) {
     const nlohmann::json login = call("POST", "/login", {{"username", username}, {"password", password}});
     sid_ = login.at("login").at("sid").get<std::string>();
     userId_ = login.at("login").at("user").at("id").get<int64_t>();
@@ -50,31 +23,15 @@ int64_t ServicePeer::postMessage(int64_t chatId, const std::string &text) {
     return answer.at("message").at("id").get<int64_t>();
 }
 
-nlohmann::json ServicePeer::call(const std::string &method, const std::string &path, const Params &params) {
-    std::string encoded;
-    for (const auto &[key, value] : params) {
-        encoded += encode(key) + "=" + encode(value) + "&";
+nlohmann::json ServicePeer::call(const std::string &method, const std::string &path,
+                                 const ParamList &params) {
+    const ServiceClient::Answer answer =
+        method == "GET" ? client_.get(path, params, sid_) : client_.post(path, params, sid_);
+    if (answer.httpStatus == 0) {
+        throw std::runtime_error(method + " " + path + ": no answer");
     }
-    encoded += "markupMode=none";
-    httplib::Headers headers = {{"X-XSRF-TOKEN", antiForgeryToken},
-                                {"X-TV-API-KEY", service_.apiKey()},
-                                {"X-TV-TIMESTAMP", std::to_string(std::time(nullptr))},
-                                {"Cookie", "XSRF-TOKEN=" + antiForgeryToken}};
-    if (!sid_.empty()) {
-        headers.emplace("X-TV-SESSION", sid_);
+    if (answer.code() != 0) {
+        throw std::runtime_error(method + " " + path + " refused: " + answer.body);
     }
-    const std::string target = "/v3" + path;
-    const httplib::Result result =
-        method == "GET"
-            ? client_.Get(target + "?" + encoded, headers)
-            : client_.Post(target, headers, encoded, "application/x-www-form-urlencoded; charset=utf-8");
-    if (!result) {
-        throw std::runtime_error(method + " " + path + ": no answer (" + httplib::to_string(result.error()) +
-                                 ")");
-    }
-    nlohmann::json answer = nlohmann::json::parse(result->body, nullptr, false);
-    if (!answer.is_object() || answer.value("status", nlohmann::json::object()).value("code", -1) != 0) {
-        throw std::runtime_error(method + " " + path + " refused: " + result->body);
-    }
-    return answer;
+    return answer.json;
 }

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "ServiceProcess.h"
+#include "ServiceClient.h"
 
-#include <httplib.h>
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
@@ -10,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-// Another member of the team, signed in to the service through a raw HTTPS client of its own (the
-// service's certificate verified against the test CA), so that a test of the client core can make
-// things happen the way other people do. Blocking calls: the service is a process of its own.
+// Another member of the team, signed in to the service through the raw HTTPS client of the tests,
+// so that a test of the client core can make things happen the way other people do. Blocking calls: the
+// service is a process of its own.
 class ServicePeer {
 public:
     // Signs in; throws std::runtime_error with the service's answer when it refuses.
@@ -27,12 +26,10 @@ public:
     int64_t postMessage(int64_t chatId, const std::string &text);
 
 private:
-    using Params = std::vector<std::pair<std::string, std::string>>;
-    // Sends a call as the desktop client encodes it and returns the answer of a successful call.
-    nlohmann::json call(const std::string &method, const std::string &path, const Params &params);
+    // Sends a call and returns the answer of a successful call; throws with the answer otherwise.
+    nlohmann::json call(const std::string &method, const std::string &path, const ParamList &params);
 
-    const ServiceProcess &service_;
-    httplib::SSLClient client_;
+    ServiceClient client_;
     std::string sid_;
     int64_t userId_ = 0;
     std::string displayName_;
