@@ -1,17 +1,18 @@
 #include "Service/FileManager.h"
 
 #include "Net/Request.h"
+#include "Service/PrivateDirectory.h"
 
 #include <QCoreApplication>
 #include <QCoro/QCoroNetworkReply>
 #include <QCryptographicHash>
 #include <QDebug>
-#include <QDir>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
 #include <QSaveFile>
+#include <QStandardPaths>
 
 namespace {
 const QString cacheDirectoryName = QStringLiteral("images");
@@ -50,8 +51,14 @@ void FileManager::setCacheRoot(const QString &directory) {
     _requestedRoot = directory;
 }
 
+QString FileManager::defaultCacheRoot() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/tavuna");
+}
+
 QCoro::Task<bool> FileManager::init() {
-    _cacheRoot = _requestedRoot.isEmpty() ? QDir::tempPath() : _requestedRoot;
+    // Not the shared temporary folder: other local users could read the pictures there and plant
+    // files under the predictable names. What earlier versions left there is never looked at.
+    _cacheRoot = _requestedRoot.isEmpty() ? defaultCacheRoot() : _requestedRoot;
     co_return true;
 }
 
@@ -99,8 +106,13 @@ QCoro::Task<bool> FileManager::downloadFile(QString url, Callback callback) {
         co_return false;
     }
     const QString directory = cacheDirectory();
-    if (!QDir().mkpath(directory)) {
-        qDebug().noquote() << QStringLiteral("could not create the cache directory %1").arg(directory);
+    // Checked on every call: the cache may have been emptied, or replaced, while the program ran.
+    // The root is closed as well, so that nobody else can swap the directory below it.
+    auto problem = PrivateDirectory::ensure(*_cacheRoot);
+    if (!problem)
+        problem = PrivateDirectory::ensure(directory);
+    if (problem) {
+        qDebug().noquote() << QStringLiteral("cache directory refused: %1").arg(*problem);
         callback(std::nullopt);
         co_return false;
     }
