@@ -95,7 +95,7 @@ void MainViewModel::changeTab(int tabIndex, std::optional<int> detailId) {
 void MainViewModel::onApplicationStateChanged(Qt::ApplicationState state) {
     if (state != Qt::ApplicationActive)
         return;
-    UpdateManager::defaultManager().startForegroundUpdates();
+    UpdateManager::defaultManager().resumeForegroundUpdates();
     NotifierManager::defaultManager().notifyListeners(NotifierEvent::appBecameActive);
     SettingsManager::defaultManager().handleBrightnessChange();
 }

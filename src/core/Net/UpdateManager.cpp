@@ -49,6 +49,12 @@ void UpdateManager::startForegroundUpdates() {
     _timer->start(_timing.period);
 }
 
+void UpdateManager::resumeForegroundUpdates() {
+    if (!_timer || !LoginManager::sid())
+        return;
+    startForegroundUpdates();
+}
+
 void UpdateManager::stopForegroundUpdates() {
     if (!isRunning()) {
         return;
