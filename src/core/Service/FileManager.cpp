@@ -11,6 +11,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
 
@@ -83,10 +84,12 @@ QString FileManager::_getLocalFilename(const QString &url) {
     if (dot < 0)
         return digest;
     const QString extension = beforeQuery.mid(dot + 1).toLower();
-    // Without a "." after the last "/" the text would be a piece of the path: the digest alone is
-    // the name then, as for scripts, whose extension says nothing about the file.
-    if (extension.isEmpty() || extension == QLatin1String("php") || extension.contains(QLatin1Char('/')) ||
-        extension.contains(QLatin1Char('\\')))
+    // Only a short run of letters and digits is an extension. Without a "." after the last "/" the
+    // text would be a piece of the path, and control characters (a NUL ends a name on disk), blanks
+    // or a name too long for the file system would make a name the cache cannot use: the digest
+    // alone is the name then, as for scripts, whose extension says nothing about the file.
+    static const QRegularExpression usable(QStringLiteral("^[a-z0-9]{1,16}$"));
+    if (extension == QLatin1String("php") || !usable.match(extension).hasMatch())
         return digest;
     return digest + QLatin1Char('.') + extension;
 }

@@ -41,6 +41,19 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"https://example.org/../../../../tmp/evil", ""},
                       NameCase{"https://example.org/a..%2F..%2Fevil.sh", "sh"}));
 
+// Whatever a URL holds after its last ".", the name stays the digest and at most a short plain
+// extension: one file name inside the cache directory.
+TEST(FileManager, AnUnusableExtensionGivesTheDigestAlone) {
+    const QList<QString> urls{
+        // Found by fuzzing: NUL characters in the extension would end the name on disk.
+        QString::fromUtf8(QByteArray::fromBase64("aHR0cHM6Ly8uLiUyRmV2aWwucwAAAAAAAAAAAAAAAAAAAAAAAAAAaA==")),
+        QStringLiteral("https://example.org/a.jp g"), QStringLiteral("https://example.org/a.png\nb"),
+        QStringLiteral("https://example.org/a.") + QString(300, QLatin1Char('x')),
+        QStringLiteral("https://example.org/a.p\u00e9g")};
+    for (const QString &url : urls)
+        EXPECT_EQ(FileManager::_getLocalFilename(url), md5(url)) << url.toStdString();
+}
+
 TEST(FileManager, AServicePathAndItsCompletedUrlShareTheirName) {
     ServiceConfiguration configuration;
     configuration.serviceAddress = QStringLiteral("chat.example.org:8443");
