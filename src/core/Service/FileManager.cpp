@@ -144,9 +144,12 @@ QCoro::Task<bool> FileManager::_download(QString url, QString path) {
         co_return false;
     }
     // Written beside its final name and renamed into place when complete, so that a crash or a
-    // full disk never leaves a partial file that later runs would take for the real one.
+    // full disk never leaves a partial file that later runs would take for the real one. On a full
+    // disk a write stores part of the bytes and only says how many: nothing less than all of them
+    // is committed.
+    const QByteArray content = reply->readAll();
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(reply->readAll()) < 0 || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit()) {
         qDebug().noquote() << QStringLiteral("could not write %1: %2").arg(path, file.errorString());
         _finish(url, std::nullopt);
         co_return false;
