@@ -33,6 +33,7 @@ QList<SelectedFile> filesFromChannel(const QVariant &arguments) {
     }
     return files;
 }
+
 qint64 sizeOf(const SelectedFile &file) {
     return file.data ? file.data->size() : QFileInfo(file.path).size();
 }
@@ -117,13 +118,13 @@ QCoro::Task<QList<QByteArray>> FileSelectManager::getSelectedFileData() const {
             throw FileReadError(QStringLiteral("could not read %1: %2")
                                     .arg(fileNameOf(file.path), reader.errorString())
                                     .toStdString());
-        // The file may have grown since it was chosen: never more than one byte past the limit is
-        // read, and then nothing of it is sent.
-        QByteArray content = reader.size() > maxFileBytes ? QByteArray() : reader.read(maxFileBytes + 1);
-        if (reader.size() > maxFileBytes || content.size() > maxFileBytes)
-            throw FileReadError(
-                tooLargeText(fileNameOf(file.path), std::max(reader.size(), qint64(content.size())))
-                    .toStdString());
+        // The file may have grown since it was chosen, or be a device without a size: never more
+        // than one byte past the limit is read, and then nothing of it is sent.
+        if (reader.size() > maxFileBytes)
+            throw FileReadError(tooLargeText(fileNameOf(file.path), reader.size()).toStdString());
+        QByteArray content = reader.read(maxFileBytes + 1);
+        if (content.size() > maxFileBytes)
+            throw FileReadError(tooLargeText(fileNameOf(file.path), content.size()).toStdString());
         contents.append(std::move(content));
     }
     co_return contents;
