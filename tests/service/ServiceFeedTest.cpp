@@ -143,7 +143,9 @@ TEST_F(ServiceFeedTest, IncrementsBringNewPostsAndRemovalSignals) {
     }
     EXPECT_TRUE(signalled) << increment.dump();
     // Signals stay hidden unless asked for.
-    for (const auto &n : notifications({{"changedLaterThanTimestamp", since}})["notifications"]) {
+    // The answer is kept: a range over a member of a temporary would outlive the temporary.
+    nlohmann::json plain = notifications({{"changedLaterThanTimestamp", since}});
+    for (const auto &n : plain["notifications"]) {
         EXPECT_NE(n["type"], 1002);
     }
 }
@@ -182,7 +184,8 @@ TEST_F(ServiceFeedTest, EventsListUpcomingAndRunningOnesAndReportRemovals) {
     increment = events({{"changedLaterThanTimestamp", since}, {"includeDeclined", "1"}})["events"];
     ASSERT_EQ(increment.size(), 1u);
     EXPECT_EQ(increment[0]["userStatus"], 6);
-    for (const auto &e : events({{"limit", "20"}})["events"]) {
+    nlohmann::json upcoming = events({{"limit", "20"}});
+    for (const auto &e : upcoming["events"]) {
         EXPECT_NE(idOf(e), eventId);
     }
 }
