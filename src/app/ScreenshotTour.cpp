@@ -12,9 +12,9 @@
 #include <QCoroTimer>
 #include <QDebug>
 #include <QDir>
-#include <QSet>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
+#include <QSet>
 #include <chrono>
 
 using namespace std::chrono_literals;
@@ -64,7 +64,8 @@ int showcaseScore(qint64 chatId) {
             days.insert(message->sentDate()->date());
         }
     }
-    return int(images) + int(quote) + int(files) + int(reactions) + int(own) + int(others) + int(days.size() > 1);
+    return int(images) + int(quote) + int(files) + int(reactions) + int(own) + int(others) +
+           int(days.size() > 1);
 }
 
 // The group chat of the first page of chats that shows most of what a conversation can hold.
