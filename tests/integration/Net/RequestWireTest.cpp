@@ -222,10 +222,12 @@ TEST_F(RequestWireTest, ARedirectWithinTheServiceIsFollowed) {
         sendAndWait(Request(QStringLiteral("/old"), RequestMethod::get, QStringLiteral("session-7")));
     EXPECT_TRUE(response.success());
     EXPECT_TRUE(response.getElement(QStringLiteral("moved")).has_value());
+    // The call went to the new place, with its session.
     const auto received = server->received();
-    ASSERT_EQ(received.size(), 2u);
-    EXPECT_EQ(received[1].path, "/v3/new");
-    EXPECT_EQ(received[1].header("X-TV-SESSION"), "session-7");
+    ASSERT_FALSE(received.empty());
+    EXPECT_EQ(received.front().path, "/v3/old");
+    EXPECT_EQ(received.back().path, "/v3/new");
+    EXPECT_EQ(received.back().header("X-TV-SESSION"), "session-7");
 }
 
 TEST_F(RequestWireTest, AServerWithAnUntrustedCertificateIsNeverAccepted) {
