@@ -1,6 +1,7 @@
 #include "ClientSetup.h"
 #include "ProgramEntries.h"
 
+#include "Platform/SingleInstance.h"
 #include "Service/AppStartup.h"
 
 #include <QCoreApplication>
@@ -8,6 +9,7 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
+#include <QDebug>
 #include <QTimer>
 
 namespace {
@@ -35,6 +37,11 @@ int runBackgroundCheck(int &argc, char **argv) {
     QCoreApplication application(argc, argv);
     if (!ClientSetup::configure(application))
         return 2;
+    // The window checks for news itself; a second check would raise every notification twice.
+    if (SingleInstance::isPrimaryRunning()) {
+        qDebug().noquote() << "background check: the window is running and checks for news itself";
+        return 0;
+    }
     ClientSetup::installDesktopNotifications();
     // Started from the event loop: an exit asked for before the loop runs would be lost.
     QTimer::singleShot(0, &application, [] { checkAndExit(); });
