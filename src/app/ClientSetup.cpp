@@ -2,6 +2,7 @@
 
 #include "Net/ServiceConfigurationLoader.h"
 #include "Net/ServiceSetup.h"
+#include "Platform/DesktopIdentity.h"
 #include "Platform/FreedesktopNotifications.h"
 #include "Service/StartupOptions.h"
 
@@ -40,9 +41,12 @@ bool ClientSetup::configure(QCoreApplication &application, QString *screenshotDi
     return true;
 }
 
-void ClientSetup::installDesktopNotifications() {
+std::shared_ptr<FreedesktopNotifications> ClientSetup::installDesktopNotifications() {
     // The localized action label is handed over by the notification manager's init.
     auto notifications = FreedesktopNotifications::create();
+    // Servers show the launcher entry's icon and name and group the notifications under it.
+    notifications->setDesktopEntry(DesktopIdentity::applicationId);
     ToastService::install(notifications->toastService());
     NotificationService::install(notifications->notificationService());
+    return notifications;
 }

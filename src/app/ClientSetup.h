@@ -1,5 +1,8 @@
 #pragma once
 
+#include <memory>
+
+class FreedesktopNotifications;
 class QCoreApplication;
 class QString;
 
@@ -13,6 +16,7 @@ public:
     static bool configure(QCoreApplication &application, QString *screenshotDirectory = nullptr);
 
     // Installs the desktop's notification service as the toast and notification services, with the
-    // action label in the language of the locale start-up is going to set.
-    static void installDesktopNotifications();
+    // action label in the language of the locale start-up is going to set. Returns the client, which
+    // stays installed.
+    static std::shared_ptr<FreedesktopNotifications> installDesktopNotifications();
 };

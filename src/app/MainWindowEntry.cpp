@@ -1,4 +1,5 @@
 #include "ClientSetup.h"
+#include "Desktop/DesktopSession.h"
 #include "FirstFrameExit.h"
 #include "ProgramEntries.h"
 #include "ScreenshotTour.h"
@@ -44,12 +45,20 @@ int runMainWindow(int &argc, char **argv) {
     QString screenshotDirectory;
     if (!ClientSetup::configure(application, &screenshotDirectory))
         return 2;
+    // Screenshots are taken by a run of their own, beside any window the user has open.
+    std::optional<DesktopSession> desktop;
+    if (screenshotDirectory.isEmpty()) {
+        if (const auto exitCode = desktop.emplace().handOverToRunningWindow())
+            return *exitCode;
+    }
     application.setWindowIcon(QIcon(QStringLiteral(":/Tavuna/lib/Resources/app_icon_128.png")));
-    ClientSetup::installDesktopNotifications();
+    const auto notifications = ClientSetup::installDesktopNotifications();
     AppLocalizations::installForSystem();
 
     QQuickStyle::setStyle(QStringLiteral("Material"));
     QQmlApplicationEngine engine;
+    if (desktop)
+        desktop->attach(engine, notifications.get());
     // The module's QML files live below qrc:/Tavuna; without this only its C++ types are found.
     engine.addImportPath(QStringLiteral("qrc:/"));
     QObject::connect(
