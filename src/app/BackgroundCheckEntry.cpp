@@ -4,6 +4,7 @@
 #include "Platform/SingleInstance.h"
 #include "Service/AppStartup.h"
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QCoroSignal>
 #include <QDBusConnection>
@@ -35,7 +36,9 @@ QCoro::Task<> checkAndExit() {
 
 int runBackgroundCheck(int &argc, char **argv) {
     QCoreApplication application(argc, argv);
-    if (!ClientSetup::configure(application))
+    QCommandLineParser parser;
+    ClientSetup::parse(application, parser);
+    if (!ClientSetup::apply(parser))
         return 2;
     // The window checks for news itself; a second check would raise every notification twice.
     if (SingleInstance::isPrimaryRunning()) {

@@ -14,10 +14,9 @@ namespace {
 const auto screenshotOption = QStringLiteral("screenshot");
 } // namespace
 
-bool ClientSetup::configure(QCoreApplication &application, QString *screenshotDirectory) {
+void ClientSetup::parse(QCoreApplication &application, QCommandLineParser &parser) {
     QCoreApplication::setApplicationName(QStringLiteral("tavuna"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TAVUNA_VERSION));
-    QCommandLineParser parser;
     parser.addHelpOption();
     parser.addVersionOption();
     ServiceConfigurationLoader::addOptions(parser);
@@ -28,9 +27,13 @@ bool ClientSetup::configure(QCoreApplication &application, QString *screenshotDi
                        "files into DIR, then exit."),
         QStringLiteral("DIR")));
     parser.process(application);
-    if (screenshotDirectory)
-        *screenshotDirectory = parser.value(screenshotOption);
+}
 
+QString ClientSetup::screenshotDirectory(const QCommandLineParser &parser) {
+    return parser.value(screenshotOption);
+}
+
+bool ClientSetup::apply(const QCommandLineParser &parser) {
     QString error = ServiceSetup::applyFrom(parser);
     if (error.isEmpty())
         error = StartupOptions::apply(parser);

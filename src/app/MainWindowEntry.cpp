@@ -9,6 +9,7 @@
 #include "Service/AppStartup.h"
 #include "Service/Application.h"
 
+#include <QCommandLineParser>
 #include <QDebug>
 #include <QGuiApplication>
 #include <QIcon>
@@ -42,15 +43,18 @@ QCoro::Task<> startMainWindow(QQmlApplicationEngine *engine, QString screenshotD
 
 int runMainWindow(int &argc, char **argv) {
     QGuiApplication application(argc, argv);
-    QString screenshotDirectory;
-    if (!ClientSetup::configure(application, &screenshotDirectory))
-        return 2;
-    // Screenshots are taken by a run of their own, beside any window the user has open.
+    QCommandLineParser parser;
+    ClientSetup::parse(application, parser);
+    const QString screenshotDirectory = ClientSetup::screenshotDirectory(parser);
+    // Screenshots are taken by a run of their own, beside any window the user has open. Handing over
+    // comes before the configuration takes effect: a second start needs none of it.
     std::optional<DesktopSession> desktop;
     if (screenshotDirectory.isEmpty()) {
         if (const auto exitCode = desktop.emplace().handOverToRunningWindow())
             return *exitCode;
     }
+    if (!ClientSetup::apply(parser))
+        return 2;
     application.setWindowIcon(QIcon(QStringLiteral(":/Tavuna/lib/Resources/app_icon_128.png")));
     const auto notifications = ClientSetup::installDesktopNotifications();
     AppLocalizations::installForSystem();

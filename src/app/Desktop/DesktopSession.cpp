@@ -53,11 +53,14 @@ void DesktopSession::attach(QQuickWindow *window, FreedesktopNotifications *noti
     if (_window || !window)
         return;
     _window = window;
-    connect(_instance.get(), &SingleInstance::activationRequested, this,
-            [this](const QVariantMap &platformData) {
-                qDebug().noquote() << "window: shown for another start";
-                WindowPresenter::bringToFront(_window, platformData);
-            });
+    // Queued: the caller gets its answer at once and ends while the window comes up.
+    connect(
+        _instance.get(), &SingleInstance::activationRequested, this,
+        [this](const QVariantMap &platformData) {
+            qDebug().noquote() << "window: shown for another start";
+            WindowPresenter::bringToFront(_window, platformData);
+        },
+        Qt::QueuedConnection);
     // A notification clicked while the window is hidden in the tray shows what it is about.
     if (notifications)
         connect(notifications, &FreedesktopNotifications::activated, this,
@@ -72,7 +75,8 @@ void DesktopSession::startTray() {
         return;
     _tray = new TrayIcon(_window, QImage(QStringLiteral(":/Tavuna/lib/Resources/app_icon_128.png")),
                          totalUnreadCount, QDBusConnection::sessionBus(), this);
-    connect(_tray, &TrayIcon::quitRequested, qApp, &QCoreApplication::quit);
+    // Not quit(): that asks the window to close first, which the tray keeps from happening.
+    connect(_tray, &TrayIcon::quitRequested, qApp, [] { QCoreApplication::exit(0); });
     connect(_tray, &TrayIcon::hostAvailableChanged, this, &DesktopSession::onHostAvailableChanged);
     _tray->start();
     new CloseToTray(
