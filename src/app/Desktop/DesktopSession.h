@@ -6,7 +6,6 @@
 #include <memory>
 #include <optional>
 
-class CloseToTray;
 class FreedesktopNotifications;
 class QQmlApplicationEngine;
 class QQuickWindow;
@@ -28,6 +27,7 @@ public:
     // Takes the window the engine is going to create. The tray entry and closing to the tray wait
     // for its first frame.
     void attach(QQmlApplicationEngine &engine, FreedesktopNotifications *notifications);
+    // The same for a window that exists; only the first one is taken.
     void attach(QQuickWindow *window, FreedesktopNotifications *notifications);
     // Whether closing the window now would leave the client running in the tray: a panel shows the
     // entry and the user wants it so.
