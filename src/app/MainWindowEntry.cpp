@@ -1,5 +1,6 @@
 #include "ClientSetup.h"
 #include "Desktop/DesktopSession.h"
+#include "FileDialogRequests.h"
 #include "FirstFrameExit.h"
 #include "ProgramEntries.h"
 #include "ScreenshotTour.h"
@@ -57,6 +58,7 @@ int runMainWindow(int &argc, char **argv) {
         return 2;
     application.setWindowIcon(QIcon(QStringLiteral(":/Tavuna/lib/Resources/app_icon_128.png")));
     const auto notifications = ClientSetup::installDesktopNotifications();
+    FileDialogRequests::installAsFileOpenDialog();
     AppLocalizations::installForSystem();
 
     QQuickStyle::setStyle(QStringLiteral("Material"));
