@@ -17,7 +17,7 @@ constexpr int visibleRows = 30;
 void formatRows(const QAbstractItemModel &model, int rows) {
     for (int row = 0; row < std::min(rows, model.rowCount()); ++row) {
         for (int role : model.roleNames().keys()) {
-            benchmark::DoNotOptimize(model.data(model.index(row), role));
+            benchmark::DoNotOptimize(model.data(model.index(row, 0), role));
         }
     }
 }
