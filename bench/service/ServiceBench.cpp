@@ -1,4 +1,4 @@
-// Answer times of the local service over HTTPS on loopback: a page of 20 chats, 200 long polls held
+// Answer times of the local service over HTTPS on loopback: a page of 20 chats, 50 long polls held
 // at once that one change releases, a login while a thousand idle connections are open, a page at
 // the end of a 20,000-deep chain of quotes, a post with a photo and a long text, and failed logins
 // before and during a back-off wait. Each run starts its own service on a free loopback port.
@@ -87,33 +87,44 @@ void BM_ChatPageOf20(benchmark::State &state) {
 }
 BENCHMARK(BM_ChatPageOf20)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// N polls of one user wait (1 and 200); another user's message to that user releases all of them. The time
-// is taken from sending the message to the last poll's answer.
+// N polls wait (1 and 50: five per user of the demo team, the most the service lets one user hold);
+// a message in a group of the whole team releases all of them. The time is taken from sending the
+// message to the last poll's answer.
 void BM_ReleaseHeldPolls(benchmark::State &state) {
     const int heldPolls = static_cast<int>(state.range(0));
     ServiceProcess service({"--seed", "demo", "--poll-hold", "30"});
     BenchClient control(service);
-    const SignedIn me = login(control, service.demoLogins().at(0));
-    const SignedIn peer = login(control, service.demoLogins().at(1));
-    BenchClient peerClient(service, peer.sid);
-    const auto check =
-        peerClient.get("/conversations/check?type=2&userIDs%5B0%5D=" + std::to_string(me.userId));
-    const std::string postPath =
-        "/conversations/" + std::to_string(check["conversation"]["id"].get<int64_t>()) + "/messages";
-    std::vector<std::unique_ptr<BenchClient>> pollers;
-    for (int i = 0; i < heldPolls; ++i) {
-        pollers.push_back(std::make_unique<BenchClient>(service, me.sid));
+    std::vector<SignedIn> team;
+    for (const auto &demoLogin : service.demoLogins()) {
+        team.push_back(login(control, demoLogin));
     }
-    control.setSession(me.sid);
+    BenchClient writer(service, team.front().sid);
+    std::string members = "type=1&name=Everyone&";
+    for (size_t i = 1; i < team.size(); ++i) {
+        members += "userIDs%5B" + std::to_string(i - 1) + "%5D=" + std::to_string(team[i].userId) + "&";
+    }
+    const auto group = writer.post("/conversations", members);
+    const std::string postPath =
+        "/conversations/" + std::to_string(group["conversation"]["id"].get<int64_t>()) + "/messages";
+    std::vector<std::unique_ptr<BenchClient>> pollers;
+    std::vector<size_t> pollerUser;
+    for (int i = 0; i < heldPolls; ++i) {
+        pollerUser.push_back(static_cast<size_t>(i) % team.size());
+        pollers.push_back(std::make_unique<BenchClient>(service, team[pollerUser.back()].sid));
+    }
 
     for (auto _ : state) {
-        const int64_t since =
-            control.get("/listen/notifications")["lastNotificationChangeTimestamp"].get<int64_t>();
+        std::vector<int64_t> since;
+        for (const auto &member : team) {
+            control.setSession(member.sid);
+            since.push_back(
+                control.get("/listen/notifications")["lastNotificationChangeTimestamp"].get<int64_t>());
+        }
         std::atomic<int> answered{0};
         std::atomic<int> released{0};
         std::vector<std::thread> threads;
-        for (auto &poller : pollers) {
-            threads.emplace_back([&, client = poller.get()] {
+        for (size_t i = 0; i < pollers.size(); ++i) {
+            threads.emplace_back([&, client = pollers[i].get(), since = since[pollerUser[i]]] {
                 const auto answer =
                     client->get("/listen/notifications?lastNotificationTimestamp=" + std::to_string(since));
                 if (answer.is_object() && answer["lastNotificationChangeTimestamp"].get<int64_t>() > since) {
@@ -128,7 +139,7 @@ void BM_ReleaseHeldPolls(benchmark::State &state) {
             state.SkipWithError("polls answered before any change");
         }
         const auto start = std::chrono::steady_clock::now();
-        peerClient.post(postPath, "text=ping&");
+        writer.post(postPath, "text=ping&");
         for (auto &thread : threads) {
             thread.join();
         }
@@ -143,7 +154,7 @@ void BM_ReleaseHeldPolls(benchmark::State &state) {
 }
 BENCHMARK(BM_ReleaseHeldPolls)
     ->Arg(1)
-    ->Arg(200)
+    ->Arg(50)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);

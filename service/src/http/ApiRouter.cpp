@@ -77,6 +77,10 @@ HttpResponse failure(const HttpRequest &request, const ApiError &error,
     return answer;
 }
 
+DeferredApiHandler answeringAtOnce(ApiHandler handler) {
+    return [handler = std::move(handler)](ApiCall &call, ApiReply reply) { reply(handler(call)); };
+}
+
 } // namespace
 
 struct ApiRouter::Checked {
@@ -99,14 +103,6 @@ void ApiRouter::add(ApiRoute route) {
                 [&context = context_, shared](HttpRequest &head) { return admit(context, *shared, head); });
 }
 
-namespace {
-
-DeferredApiHandler answeringAtOnce(ApiHandler handler) {
-    return [handler = std::move(handler)](ApiCall &call, ApiReply reply) { reply(handler(call)); };
-}
-
-} // namespace
-
 void ApiRouter::get(const std::string &pattern, Access access, ApiHandler handler) {
     add({"GET", "/v3" + pattern, access, 0, true, answeringAtOnce(std::move(handler))});
 }
@@ -124,9 +120,8 @@ void ApiRouter::del(const std::string &pattern, Access access, ApiHandler handle
 }
 
 void ApiRouter::addFallbacks() {
-    const auto unknown = [](ApiCall &) -> json { throw ApiError::notFound("no such call"); };
     for (const char *method : {"GET", "POST", "PUT", "DELETE"}) {
-        add({method, "/v3/.*", Access::open, 0, true, answeringAtOnce(unknown)});
+        add({method, "/v3/.*", Access::open, 0, true, nullptr});
     }
 }
 
@@ -192,6 +187,9 @@ Admission ApiRouter::admit(ServiceContext &context, const ApiRoute &route, HttpR
         checkClient(context, head);
         if (route.access == Access::session) {
             authenticate(context, head, *checked);
+        }
+        if (!route.handler) {
+            throw ApiError::notFound("no such call");
         }
         if (hasBody(head) && !isFormType(head.header("Content-Type"))) {
             throw ApiError(codeBadRequest, 415, "the body must be application/x-www-form-urlencoded");

@@ -28,7 +28,7 @@ struct ApiRoute {
     Access access = Access::session;
     size_t bodyLimit = 0; // 0: the limit for calls of this access
     bool testFaults = true;
-    DeferredApiHandler handler;
+    DeferredApiHandler handler; // none: "no such call", answered before any body is read
 };
 
 // Registers the API below "/v3" and gives every call the same checks and the same envelope:
