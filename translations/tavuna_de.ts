@@ -16,6 +16,32 @@
     </message>
 </context>
 <context>
+    <name>ChatController</name>
+    <message>
+        <source>1 member</source>
+        <translation>1 Mitglied</translation>
+    </message>
+    <message>
+        <source>%1 members</source>
+        <translation>%1 Mitglieder</translation>
+    </message>
+    <message>
+        <source>deleted user</source>
+        <translation>gelöschter Nutzer</translation>
+    </message>
+    <message>
+        <source>last online:</source>
+        <translation>zuletzt online:</translation>
+    </message>
+</context>
+<context>
+    <name>ComposerController</name>
+    <message>
+        <source>%1 file attachments</source>
+        <translation>%1 Dateianhänge</translation>
+    </message>
+</context>
+<context>
     <name>CreateChatViewController</name>
     <message>
         <source>New chat</source>
@@ -107,6 +133,17 @@
     <message>
         <source>Loading data</source>
         <translation>Lade Daten</translation>
+    </message>
+</context>
+<context>
+    <name>MessageBubbleTexts</name>
+    <message>
+        <source> was added to the group</source>
+        <translation> wurde zur Gruppe hinzugefügt</translation>
+    </message>
+    <message>
+        <source> was removed from the group</source>
+        <translation> wurde aus der Gruppe entfernt</translation>
     </message>
 </context>
 <context>

@@ -1,4 +1,5 @@
 #include "ClientSetup.h"
+#include "FileDialogRequests.h"
 #include "FirstFrameExit.h"
 #include "ProgramEntries.h"
 #include "ScreenshotTour.h"
@@ -46,6 +47,7 @@ int runMainWindow(int &argc, char **argv) {
         return 2;
     application.setWindowIcon(QIcon(QStringLiteral(":/Tavuna/lib/Resources/app_icon_128.png")));
     ClientSetup::installDesktopNotifications();
+    FileDialogRequests::installAsFileOpenDialog();
     AppLocalizations::installForSystem();
 
     QQuickStyle::setStyle(QStringLiteral("Material"));

@@ -2,6 +2,9 @@
 
 #include "ViewControllers/LoginController.h"
 
+#include "EntityManagers/ChatManager.h"
+#include "EntityManagers/MessageManager.h"
+#include "EntityManagers/UserManager.h"
 #include "Service/FileManager.h"
 #include "Service/NotifierManager.h"
 #include "Service/SettingsManager.h"
@@ -11,6 +14,7 @@
 #include <QDir>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
+#include <QSet>
 #include <chrono>
 
 using namespace std::chrono_literals;
@@ -43,6 +47,44 @@ QCoro::Task<> waitForPictures() {
     for (int round = 0; round < 100 && FileManager::defaultManager().runningDownloadCount() > 0; ++round)
         co_await QCoro::sleepFor(100ms);
 }
+// How much of a conversation's look a chat shows: pictures, quotes, files, reactions, own and others'
+// messages and more than one day.
+int showcaseScore(qint64 chatId) {
+    MessageManager &store = MessageManager::defaultManager();
+    const qint64 ownId = UserManager::defaultManager().ownUserId();
+    bool images = false, quote = false, files = false, reactions = false, own = false, others = false;
+    QSet<QDate> days;
+    for (const MessagePtr &message : store.getAllMessagesOrdered(chatId)) {
+        images = images || !message->imageAttachments().isEmpty();
+        files = files || !message->nonImageAttachments().isEmpty();
+        quote = quote || message->quotedMessage() != nullptr;
+        reactions = reactions || !store.getReactions(message->id()).isEmpty();
+        (message->senderID() == ownId ? own : others) = true;
+        if (message->sentDate()) {
+            days.insert(message->sentDate()->date());
+        }
+    }
+    return int(images) + int(quote) + int(files) + int(reactions) + int(own) + int(others) +
+           int(days.size() > 1);
+}
+
+// The group chat of the first page of chats that shows most of what a conversation can hold.
+QCoro::Task<qint64> showcaseChat() {
+    qint64 best = 0;
+    int bestScore = -1;
+    for (const ChatPtr &chat : ChatManager::defaultManager().updateOrderedEntities().mid(0, 20)) {
+        if (!chat->isGroup()) {
+            continue;
+        }
+        QCoro::Task<Response> fetching = MessageManager::defaultManager().fetchMessages(chat->id());
+        co_await std::move(fetching);
+        if (const int score = showcaseScore(chat->id()); score > bestScore) {
+            best = chat->id();
+            bestScore = score;
+        }
+    }
+    co_return best;
+}
 } // namespace
 
 QCoro::Task<bool> runScreenshotTour(QQmlApplicationEngine *engine, QString directory) {
@@ -73,6 +115,8 @@ QCoro::Task<bool> runScreenshotTour(QQmlApplicationEngine *engine, QString direc
         qDebug() << "screenshot: the sign-in failed";
         co_return false;
     }
+    QCoro::Task<qint64> choosing = showcaseChat();
+    const qint64 conversation = co_await std::move(choosing);
     for (const QString &theme : themes) {
         selectTheme(theme);
         const QString suffix = suffixOf(theme);
@@ -83,6 +127,12 @@ QCoro::Task<bool> runScreenshotTour(QQmlApplicationEngine *engine, QString direc
             co_await QCoro::sleepFor(200ms);
             saved = save(window, target, tabNames[tab] + QLatin1Char('-') + suffix) && saved;
         }
+        // A conversation, opened the way a notification opens it.
+        NotifierManager::defaultManager().showTab(0, int(conversation));
+        co_await QCoro::sleepFor(800ms);
+        co_await waitForPictures();
+        co_await QCoro::sleepFor(300ms);
+        saved = save(window, target, QStringLiteral("conversation-") + suffix) && saved;
     }
     co_return saved;
 }

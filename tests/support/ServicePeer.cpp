@@ -12,9 +12,12 @@ ServicePeer::ServicePeer(const ServiceProcess &service, const std::string &usern
 }
 
 int64_t ServicePeer::directChatWith(int64_t otherUserId) {
-    const nlohmann::json answer =
-        call("GET", "/conversations/check", {{"type", "2"}, {"userIDs[0]", std::to_string(otherUserId)}});
-    return answer.at("conversation").at("id").get<int64_t>();
+    const ParamList direct{{"type", "2"}, {"userIDs[0]", std::to_string(otherUserId)}};
+    const nlohmann::json found = call("GET", "/conversations/check", direct);
+    if (found.contains("conversation") && found.at("conversation").is_object()) {
+        return found.at("conversation").at("id").get<int64_t>();
+    }
+    return call("POST", "/conversations", direct).at("conversation").at("id").get<int64_t>();
 }
 
 int64_t ServicePeer::postMessage(int64_t chatId, const std::string &text) {

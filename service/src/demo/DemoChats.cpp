@@ -6,6 +6,7 @@
 #include "storage/MessageStore.h"
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,7 +16,8 @@ namespace {
 enum class Anchor { today, thisYear, lastYear };
 
 struct Attachment {
-    int fromEnd;          // which message carries it, counted back from the newest (0 = newest)
+    int fromEnd;          // which message carries it, counted back from the newest (0 = newest);
+                          // several attachments with the same one go with the same message
     std::string filename; // an image when `imageVariant` is set
     int imageVariant = -1;
 };
@@ -35,6 +37,11 @@ struct ChatPlan {
     std::optional<size_t> addedLater;   // joined with a membership notice half-way through
     std::optional<size_t> removedLater; // left with a membership notice half-way through
     int deletedFromEnd = -1;
+    // Messages (counted back from the newest) that quote the message before the one before them,
+    // besides the few that every chat has.
+    std::vector<int> quotesFromEnd = {};
+    // A message (counted back from the newest) that the demo's first user wrote.
+    int ownFromEnd = -1;
 };
 
 // The first user of the cast is the one ./run signs in with: every chat includes them.
@@ -61,6 +68,8 @@ std::vector<ChatPlan> plans() {
         {"", chatTypeDirect, {6, 0}, Anchor::thisYear, 40, 8, 20, 0, false, -1, {{1, "budget-2025.csv"}}},
         {"", chatTypeDirect, {0, 8}, Anchor::lastYear, 0, 10, 10, 0},
         {"", chatTypeDirect, {9, 0}, Anchor::thisYear, 2, 6, 3, 0},
+        // Its newest messages show a conversation's range: pictures side by side, a quote, a file,
+        // reactions, and the first user's own words.
         {"Product Team",
          chatTypeGroup,
          {0, 1, 2, 3, 4, 5},
@@ -68,13 +77,20 @@ std::vector<ChatPlan> plans() {
          0,
          60,
          30,
-         5,
+         2,
          false,
          1,
-         {{1, "whiteboard.jpg", 0}, {9, "roadmap.pdf"}, {17, "mockup-v2.png", 2}, {40, "team-photo.jpg", 5}},
+         {{1, "whiteboard.jpg", 0},
+          {1, "sticky-notes.jpg", 4},
+          {1, "sketch-wall.jpg", 7},
+          {4, "roadmap.pdf"},
+          {17, "mockup-v2.png", 2},
+          {40, "team-photo.jpg", 5}},
          {},
          {},
-         20},
+         20,
+         {3},
+         2},
         {"Design Review",
          chatTypeGroup,
          {4, 0, 6, 8},
@@ -157,6 +173,9 @@ std::vector<int64_t> sendTimes(DemoWorld &world, const ChatPlan &plan) {
 }
 
 size_t pickSender(DemoWorld &world, const ChatPlan &plan, int index, int fromEnd) {
+    if (fromEnd == plan.ownFromEnd) {
+        return 0;
+    }
     std::vector<size_t> candidates;
     for (const size_t member : plan.members) {
         const bool deleted = kDemoPeople[member].accountDeleted;
@@ -201,25 +220,28 @@ void seedChat(DemoWorld &world, const ChatPlan &plan, size_t planIndex) {
             }
         }
         const size_t sender = pickSender(world, plan, i, fromEnd);
-        const auto attachment = std::find_if(plan.attachments.begin(), plan.attachments.end(),
-                                             [fromEnd](const Attachment &a) { return a.fromEnd == fromEnd; });
+        std::vector<Attachment> attached;
+        std::copy_if(plan.attachments.begin(), plan.attachments.end(), std::back_inserter(attached),
+                     [fromEnd](const Attachment &a) { return a.fromEnd == fromEnd; });
         NewMessage message{
             chatId, world.user(sender), "",
             std::string(kDemoLines[(planIndex * 11 + static_cast<size_t>(i)) % kDemoLines.size()]), sent};
-        if (attachment != plan.attachments.end() && attachment->imageVariant >= 0 && i % 2 == 0) {
+        if (!attached.empty() && attached.front().imageVariant >= 0 && i % 2 == 0) {
             message.text.clear(); // some pictures come without words
         }
-        if (i % 11 == 5 && ids.size() >= 2) {
+        const bool quotes = i % 11 == 5 || std::find(plan.quotesFromEnd.begin(), plan.quotesFromEnd.end(),
+                                                     fromEnd) != plan.quotesFromEnd.end();
+        if (quotes && ids.size() >= 2) {
             message.quoteId = ids[ids.size() - 2];
         }
         const int64_t id = messages.insert(message);
         ids.push_back(id);
-        if (attachment != plan.attachments.end()) {
-            FileRecord file = world.files.saveAttachment(attachment->filename, fileContent(*attachment));
+        for (size_t a = 0; a < attached.size(); ++a) {
+            FileRecord file = world.files.saveAttachment(attached[a].filename, fileContent(attached[a]));
             file.messageId = id;
-            messages.addFile(file, 0);
+            messages.addFile(file, static_cast<int>(a));
         }
-        if (i % 6 == 2 && fromEnd > 0) {
+        if ((i % 6 == 2 || fromEnd == plan.ownFromEnd) && fromEnd > 0) {
             // One or two reactions by other members, sent a little later.
             for (int r = 0; r < 1 + i % 2; ++r) {
                 const size_t reactor = plan.members[(static_cast<size_t>(i) + 1 + r) % plan.members.size()];

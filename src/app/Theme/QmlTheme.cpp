@@ -3,20 +3,7 @@
 #include "Service/NotifierManager.h"
 #include "Service/SettingsManager.h"
 
-#include <QDebug>
-#include <QMetaEnum>
-
 namespace {
-template <typename Enum> std::optional<Enum> lookUp(const QString &key) {
-    bool found = false;
-    const int value = QMetaEnum::fromType<Enum>().keyToValue(key.toLatin1().constData(), &found);
-    if (!found) {
-        qDebug().noquote() << "unknown theme key:" << key;
-        return std::nullopt;
-    }
-    return static_cast<Enum>(value);
-}
-
 QColor orInvalid(const std::optional<QColor> &color) {
     return color.value_or(QColor());
 }
@@ -24,6 +11,10 @@ QColor orInvalid(const std::optional<QColor> &color) {
 
 QmlTheme::QmlTheme(QObject *parent)
     : QObject(parent)
+    , _textPadding(new ThemeSizes(&ATheme::getTextPadding, this))
+    , _boxPadding(new ThemeSizes(&ATheme::getBoxPadding, this))
+    , _element(new ThemeElements(this))
+    , _text(new ThemeTextStyles(this))
     , _onThemeChanged(makeNotifierCallback([this] { emit changed(); })) {
     NotifierManager::defaultManager().addListener(NotifierEvent::themeChanged, _onThemeChanged);
 }
@@ -38,36 +29,6 @@ std::shared_ptr<ATheme> QmlTheme::theme() {
 
 qreal QmlTheme::scaled(qreal length) const {
     return theme()->scaledSize(length);
-}
-
-qreal QmlTheme::textPadding(const QString &size) const {
-    const auto key = lookUp<ATheme::Sizes>(size);
-    return key ? theme()->getTextPadding(*key) : 0;
-}
-
-qreal QmlTheme::boxPadding(const QString &size) const {
-    const auto key = lookUp<ATheme::Sizes>(size);
-    return key ? theme()->getBoxPadding(*key) : 0;
-}
-
-qreal QmlTheme::element(const QString &element) const {
-    const auto key = lookUp<ATheme::Elements>(element);
-    return key ? theme()->getElementSize(*key) : 0;
-}
-
-QFont QmlTheme::font(const QString &textStyle) const {
-    const auto key = lookUp<ATheme::TextStyles>(textStyle);
-    return key ? theme()->getStyle(*key).font() : QFont();
-}
-
-QColor QmlTheme::textColor(const QString &textStyle) const {
-    const auto key = lookUp<ATheme::TextStyles>(textStyle);
-    return key ? theme()->getTextColor(*key) : QColor();
-}
-
-qreal QmlTheme::lineHeight(const QString &textStyle) const {
-    const auto key = lookUp<ATheme::TextStyles>(textStyle);
-    return key ? theme()->getStyle(*key).lineHeight : 1.0;
 }
 
 QColor QmlTheme::listImageColor(const QString &text) const {
@@ -107,6 +68,24 @@ QColor QmlTheme::unimportantBadge() const {
 QColor QmlTheme::neutralFill() const {
     return theme()->neutralFillColor();
 }
+QColor QmlTheme::ownBubble() const {
+    return theme()->ownBubbleColor();
+}
+QColor QmlTheme::otherBubble() const {
+    return theme()->otherBubbleColor();
+}
+QColor QmlTheme::reactionChip() const {
+    return theme()->reactionChipColor();
+}
+QColor QmlTheme::quoteBar() const {
+    return theme()->quoteBarColor();
+}
+QColor QmlTheme::composerStrip() const {
+    return theme()->composerStripColor();
+}
+QColor QmlTheme::dateSeparatorBackground() const {
+    return theme()->dateSeparatorBackgroundColor();
+}
 QColor QmlTheme::floatingButton() const {
     return theme()->floatingButtonColor();
 }
@@ -118,6 +97,9 @@ QColor QmlTheme::inputText() const {
 }
 QColor QmlTheme::dialogButton() const {
     return theme()->dialogButtonColor();
+}
+QColor QmlTheme::galleryBar() const {
+    return theme()->galleryBarColor();
 }
 QColor QmlTheme::primary() const {
     return theme()->themeData().primaryColor;

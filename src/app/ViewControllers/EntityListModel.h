@@ -1,16 +1,15 @@
 #pragma once
 
 #include "EntityListSource.h"
+#include "KeyedRowsModel.h"
 
-#include <QAbstractListModel>
 #include <QQmlEngine>
-#include <QSet>
-#include <QVector>
 
-// The rows of a list screen, read from a store through an EntityListSource. On an update event it
-// reads the store again and changes only what changed (removed, moved, inserted and changed rows),
-// so the view keeps its scroll position. It also pages: near the end of the list it asks the source
-// for older entities, one fetch at a time, until a fetch brings nothing new.
+// The rows of a list screen, read from a store through an EntityListSource. On an update it reads
+// the store's order again and changes only what changed (removed, moved, inserted rows, and the
+// roles of rows whose entity changed), so the view keeps its scroll position; texts are formatted
+// only for the rows a view shows. It also pages: near the end of the list it asks the source for
+// older entities, one fetch at a time, until a fetch brings nothing new.
 //
 // Roles (QML names):
 //   entityId          the entity's id
@@ -25,13 +24,12 @@
 //   thumbnailText     source of the initials
 //   isAction          a synthetic action row; actionIcon: its icon name
 //   isUser            a user row (lower, tighter rows)
-class EntityListModel : public QAbstractListModel {
+class EntityListModel : public KeyedRowsModel {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(Kind kind READ kind WRITE setKind NOTIFY kindChanged)
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
     Q_PROPERTY(bool atEnd READ atEnd NOTIFY atEndChanged)
-    Q_PROPERTY(int count READ count NOTIFY countChanged)
 
 public:
     enum Kind { NoKind, Chats, Events, Notifications };
@@ -68,14 +66,10 @@ public:
 
     bool loading() const { return _loading; }
     bool atEnd() const { return _atEnd; }
-    int count() const { return int(_rows.size()); }
-    ListEntityPtr entityAt(int row) const;
 
-    int rowCount(const QModelIndex &parent = {}) const override;
-    QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    // Reads the items again and applies the difference to the rows.
+    // Reads the items again and applies the difference to the rows; any row may have changed.
     Q_INVOKABLE void refresh();
     // Called on every scroll with the distance from the visible end to the end of the content.
     Q_INVOKABLE void scrolled(qreal remainingDistance);
@@ -86,32 +80,24 @@ signals:
     void kindChanged();
     void loadingChanged();
     void atEndChanged();
-    void countChanged();
-    void chatRequested(int chatId);
+
+protected:
+    QVector<QVariant> formatRow(const Row &row) const override;
 
 private:
-    struct Row {
-        ListEntityPtr entity;
-        QVector<QVariant> values; // by role, starting at EntityIdRole
-    };
-    static Row makeRow(ListEntityPtr entity);
-
+    // Reads the items again; rows whose entity is another object, or whose id is in `changed`, are
+    // formatted again, or every row when `anyRowMayHaveChanged`.
+    void update(const QSet<qint64> &changed, bool anyRowMayHaveChanged);
     void registerListeners();
     void unregisterListeners();
     QCoro::Task<> fetchOlder();
     void setLoading(bool loading);
     void setAtEnd(bool atEnd);
 
-    // The steps of refresh, in order; each keeps the model consistent for its views.
-    void removeRowsMissingFrom(const QSet<qint64> &wanted);
-    void moveRowsInto(const QList<qint64> &order);
-    void insertRowsFrom(const QList<Row> &wanted, const QSet<qint64> &kept);
-    void updateChangedRows(const QList<Row> &wanted);
-
     Kind _kind = NoKind;
     EntityListSource _source;
-    QList<Row> _rows;
     QList<std::pair<NotifierEvent, NotifierCallback>> _listeners;
+    QMetaObject::Connection _changes;
     bool _loading = false;
     bool _atEnd = false;
 };

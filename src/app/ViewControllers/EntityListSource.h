@@ -7,6 +7,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QList>
+#include <QObject>
 
 #include <functional>
 #include <memory>
@@ -18,9 +19,15 @@ using ListEntityPtr = std::shared_ptr<IListEntity>;
 // order, the size of the store behind them, the events after which the list reads them again, what a
 // tap does and how older entities are fetched. The model calls these and owns nothing else.
 struct EntityListSource {
+    // Called with the ids of the entities that changed; an empty list: any may have changed.
+    using ChangeHandler = std::function<void(const QList<qint64> &ids)>;
+
     std::function<QList<ListEntityPtr>()> items;
     std::function<int()> count;
+    // Events after which any row may have changed.
     QList<NotifierEvent> updateEvents;
+    // For a store that names what changed: connects the handler for as long as the receiver lives.
+    std::function<QMetaObject::Connection(QObject *receiver, ChangeHandler handler)> connectChanges;
     std::function<void(const ListEntityPtr &)> itemHandler;
     // Fetches entities older than the given one; without it the list never pages.
     std::function<QCoro::Task<Response>(ListEntityPtr)> lastItemHandler;

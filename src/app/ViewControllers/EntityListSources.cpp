@@ -48,13 +48,13 @@ std::optional<QString> olderThanTimestampOf(const IListEntity &entity) {
     return std::nullopt;
 }
 
-EntityListSource chatListSource(std::function<void(qint64 chatId)> openChat) {
+EntityListSource chatListSource() {
     EntityListSource source;
     source.items = [] { return toListEntities(ChatManager::defaultManager().updateOrderedEntities()); };
     source.count = [] { return ChatManager::defaultManager().getItemCount(); };
-    source.updateEvents = {NotifierEvent::chatsUpdated, NotifierEvent::chatMessagesUpdated};
-    source.itemHandler = [openChat = std::move(openChat)](const ListEntityPtr &chat) {
-        openChat(chat->id());
+    source.connectChanges = [](QObject *receiver, EntityListSource::ChangeHandler handler) {
+        return QObject::connect(&ChatManager::defaultManager(), &ChatManager::chatsChanged, receiver,
+                                std::move(handler));
     };
     source.lastItemHandler = [](ListEntityPtr last) { return fetchOlderChats(std::move(last)); };
     return source;

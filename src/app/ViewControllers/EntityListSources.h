@@ -5,8 +5,9 @@
 #include <QString>
 #include <functional>
 
-// The sources of the three main lists. The chat list announces a tapped chat through `openChat`.
-EntityListSource chatListSource(std::function<void(qint64 chatId)> openChat);
+// The sources of the three main lists. A tapped chat is opened by the list's view, which knows the
+// way between screens; the other rows open their page in the browser.
+EntityListSource chatListSource();
 EntityListSource eventListSource();
 EntityListSource notificationListSource();
 

@@ -6,6 +6,7 @@
 #include "EntityManagers/UserManager.h"
 #include "Net/UpdateManager.h"
 #include "Net/VersionDialogTexts.h"
+#include "Service/AppStateManager.h"
 #include "Service/PlatformNotificationManager.h"
 #include "Service/SettingsManager.h"
 
@@ -88,11 +89,11 @@ void MainViewModel::windowShown() {
 }
 
 void MainViewModel::changeTab(int tabIndex, std::optional<int> detailId) {
-    setCurrentIndex(tabIndex);
     emit tabChangeRequested(tabIndex, tabIndex == 0 && detailId ? *detailId : 0);
 }
 
 void MainViewModel::onApplicationStateChanged(Qt::ApplicationState state) {
+    AppStateManager::defaultManager().setApplicationState(state);
     if (state != Qt::ApplicationActive)
         return;
     UpdateManager::defaultManager().startForegroundUpdates();

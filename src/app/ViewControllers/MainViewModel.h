@@ -44,8 +44,8 @@ public:
 signals:
     void stateChanged();
     void currentIndexChanged();
-    // Switch to a tab; with a chat id (0 = none) open that chat above the chat list, otherwise close
-    // every page pushed above the tabs.
+    // A notification asks for a tab and, with a chat id (0 = none), for that chat above the chat
+    // list; the window hands both to Navigation.
     void tabChangeRequested(int tabIndex, int chatId);
     void versionDialogRequested(const QString &title, const QString &text);
 

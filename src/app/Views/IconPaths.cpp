@@ -1,5 +1,7 @@
 #include "IconPaths.h"
 
+#include "ConversationIcons.h"
+
 #include <QPainterPath>
 #include <QtMath>
 #include <functional>
@@ -137,11 +139,26 @@ void people(QPainter &p) {
 
 const std::map<QString, std::function<void(QPainter &)>> &icons() {
     static const std::map<QString, std::function<void(QPainter &)>> all{
-        {QStringLiteral("chat"), chat},     {QStringLiteral("calendar"), calendar},
-        {QStringLiteral("mail"), mail},     {QStringLiteral("gear"), gear},
-        {QStringLiteral("pencil"), pencil}, {QStringLiteral("bellSlash"), bellSlash},
-        {QStringLiteral("back"), back},     {QStringLiteral("person"), person},
+        {QStringLiteral("chat"), chat},
+        {QStringLiteral("calendar"), calendar},
+        {QStringLiteral("mail"), mail},
+        {QStringLiteral("gear"), gear},
+        {QStringLiteral("pencil"), pencil},
+        {QStringLiteral("bellSlash"), bellSlash},
+        {QStringLiteral("back"), back},
+        {QStringLiteral("person"), person},
         {QStringLiteral("people"), people},
+        {QStringLiteral("attach"), ConversationIcons::attach},
+        {QStringLiteral("fileOpen"), ConversationIcons::fileOpen},
+        {QStringLiteral("send"), ConversationIcons::send},
+        {QStringLiteral("reply"), ConversationIcons::reply},
+        {QStringLiteral("close"), ConversationIcons::close},
+        {QStringLiteral("more"), ConversationIcons::more},
+        {QStringLiteral("fullscreen"), ConversationIcons::fullscreen},
+        {QStringLiteral("download"), ConversationIcons::download},
+        {QStringLiteral("image"), ConversationIcons::image},
+        {QStringLiteral("check"), ConversationIcons::check},
+        {QStringLiteral("forward"), ConversationIcons::forward},
     };
     return all;
 }

@@ -1,24 +1,11 @@
 #include "ListImageSource.h"
 
-#include "EntityManagers/DetachedTask.h"
 #include "ListItemTexts.h"
-#include "Service/FileManager.h"
 
 #include <QDebug>
-#include <QPointer>
 
 ListImageSource::ListImageSource(QObject *parent)
-    : QObject(parent) {}
-
-void ListImageSource::setThumbnailUrl(const QString &url) {
-    if (url == _thumbnailUrl) {
-        return;
-    }
-    _thumbnailUrl = url;
-    _unreadable = false;
-    emit thumbnailUrlChanged();
-    update(true);
-}
+    : CachedFileSource(parent) {}
 
 void ListImageSource::setThumbnailText(const QString &text) {
     if (text == _thumbnailText) {
@@ -33,43 +20,8 @@ QString ListImageSource::initials() const {
 }
 
 void ListImageSource::markUnreadable() {
-    if (_unreadable) {
-        return;
+    if (!unreadable()) {
+        qDebug() << "Could not read user image";
     }
-    qDebug() << "Could not read user image";
-    _unreadable = true;
-    setSource({});
-}
-
-void ListImageSource::update(bool mayDownload) {
-    if (_thumbnailUrl.isEmpty() || _unreadable) {
-        setSource({});
-        return;
-    }
-    FileManager &files = FileManager::defaultManager();
-    if (const auto path = files.getLocalFilePathIfExists(_thumbnailUrl)) {
-        setSource(QUrl::fromLocalFile(*path));
-        return;
-    }
-    setSource({});
-    if (!mayDownload) {
-        return; // the download failed: the initials stay
-    }
-    const QPointer<ListImageSource> self(this);
-    const QString wanted = _thumbnailUrl;
-    auto done = [self, wanted](const std::optional<QString> &) {
-        // The row may be gone or show another entity by now.
-        if (self && self->_thumbnailUrl == wanted) {
-            self->update(false);
-        }
-    };
-    startDetached(files.downloadFile(wanted, done), QStringLiteral("thumbnail download"));
-}
-
-void ListImageSource::setSource(const QUrl &source) {
-    if (source == _source) {
-        return;
-    }
-    _source = source;
-    emit sourceChanged();
+    CachedFileSource::markUnreadable();
 }

@@ -31,4 +31,6 @@ ApplicationWindow {
     ReloadApplicationController {
         anchors.fill: parent
     }
+
+    FileDialogHost {}
 }

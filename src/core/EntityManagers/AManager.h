@@ -20,6 +20,7 @@ public:
     void removeById(qint64 id) {
         if (_entities.remove(id)) {
             _order.removeOne(id);
+            entityChanged(id);
         }
     }
     int getItemCount() const { return int(_entities.size()); }
@@ -63,6 +64,8 @@ public:
 
 protected:
     virtual int direction() const { return 1; }
+    // Told of every entity stored, replaced or removed, for stores that announce changes by id.
+    virtual void entityChanged(qint64 id) {}
 
     // Replaces a stored entity in place, or appends a new one.
     void put(EntityPtr entity) {
@@ -71,6 +74,7 @@ protected:
             _order.append(id);
         }
         _entities.insert(id, std::move(entity));
+        entityChanged(id);
     }
 
     QList<EntityPtr> entitiesInInsertionOrder() const {

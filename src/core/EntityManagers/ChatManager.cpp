@@ -25,10 +25,6 @@ bool hasOwnUser() {
     return UserManager::defaultManager().ownUser() != nullptr;
 }
 
-void publishChatsUpdated() {
-    NotifierManager::defaultManager().notifyListeners(NotifierEvent::chatsUpdated);
-}
-
 // The chat object of a successful answer; none when the call failed or the answer carries no object.
 std::optional<QJsonObject> returnedConversation(const Response &response) {
     if (!response.success()) {
@@ -114,13 +110,33 @@ ChatManager &ChatManager::defaultManager() {
     return _defaultManager;
 }
 
+void ChatManager::announceChanges() {
+    if (_unpublished.isEmpty()) {
+        return;
+    }
+    const QList<qint64> ids(_unpublished.begin(), _unpublished.end());
+    _unpublished.clear();
+    emit chatsChanged(ids);
+}
+
+void ChatManager::publishChanges() {
+    announceChanges();
+    NotifierManager::defaultManager().notifyListeners(NotifierEvent::chatsUpdated);
+}
+
+void ChatManager::clearAll() {
+    AManager<Chat>::clearAll();
+    _unpublished.clear();
+    emit chatsChanged({});
+}
+
 ChatPtr ChatManager::storeReturnedChat(const Response &response) {
     const std::optional<QJsonObject> conversation = returnedConversation(response);
     if (!conversation) {
         return nullptr;
     }
     ChatPtr chat = parseChat(*conversation);
-    publishChatsUpdated();
+    publishChanges();
     return chat;
 }
 
@@ -161,7 +177,7 @@ QCoro::Task<Response> ChatManager::fetchChats(bool updatesOnly, NotificationItem
         parseChat(list.at(index).toObject(), notificationItems);
     }
     updateUnreadChats();
-    publishChatsUpdated();
+    publishChanges();
     co_return response;
 }
 
@@ -211,7 +227,9 @@ QCoro::Task<Response> ChatManager::marksAsRead(qint64 chatId) {
     if (response.success()) {
         if (const ChatPtr chat = getById(chatId)) {
             chat->clearNotifications();
+            markChanged(chatId);
             updateUnreadChats();
+            announceChanges();
         }
     }
     co_return response;
@@ -296,7 +314,7 @@ QCoro::Task<Response> ChatManager::deleteGroup(qint64 chatId) {
     const Response response = co_await request.send();
     if (response.success()) {
         removeById(chatId);
-        publishChatsUpdated();
+        publishChanges();
     }
     co_return response;
 }
@@ -333,7 +351,7 @@ QCoro::Task<Response> ChatManager::changeMembers(qint64 chatId, QList<qint64> us
             userIds.contains(UserManager::defaultManager().ownUserId())) {
             removeById(chat->id());
         }
-        publishChatsUpdated();
+        publishChanges();
     }
     co_return response;
 }
@@ -395,7 +413,7 @@ QCoro::Task<Response> ChatManager::toggleMuteStatus(qint64 chatId, bool silent) 
     if (response.success() && conversation) {
         // The new mute state is the service's, read from the returned chat.
         parseChat(conversation->toObject());
-        publishChatsUpdated();
+        publishChanges();
     }
     co_return response;
 }

@@ -8,11 +8,18 @@
 
 #include <QCoro/QCoroTask>
 #include <QJsonObject>
+#include <QObject>
+#include <QSet>
 
 // The store of the user's conversations: fetches the chat list by pages and increments, counts the
 // chats with unread messages, and carries out every change of a conversation the service offers.
 // Every request needs the own user; without one nothing is sent.
-class ChatManager : public AManager<Chat> {
+//
+// Besides the bus event, the store says which chats changed, so that the chat list re-reads those
+// rows only.
+class ChatManager : public QObject, public AManager<Chat> {
+    Q_OBJECT
+
 public:
     static ChatManager &defaultManager();
 
@@ -38,6 +45,23 @@ public:
     QCoro::Task<Response> updateUsers(qint64 chatId, QList<UserPtr> wantedUsers);
     QCoro::Task<Response> toggleMuteStatus(qint64 chatId, bool silent);
 
+    void clearAll() override;
+    // A chat record was changed in place (its last message, its unread counters, its draft): the
+    // chat is announced with the next publishChanges.
+    void markChanged(qint64 chatId) { _unpublished.insert(chatId); }
+    // Announces the chats changed since the last call (chatsChanged), then publishes chatsUpdated.
+    void publishChanges();
+    // Announces the chats changed since the last call without the bus event, for changes that the
+    // screens' own update rules do not concern (a chat's last message after a message fetch).
+    void announceChanges();
+
+signals:
+    // The chats stored, replaced, changed or removed; an empty list: any chat may have changed.
+    void chatsChanged(const QList<qint64> &chatIds);
+
+protected:
+    void entityChanged(qint64 id) override { _unpublished.insert(id); }
+
 private:
     // Adds (post) or removes (delete) members and stores the chat the service answers with.
     QCoro::Task<Response> changeMembers(qint64 chatId, QList<qint64> userIds, RequestMethod method);
@@ -53,4 +77,5 @@ private:
     ChatPtr storeReturnedChat(const Response &response);
 
     int _unreadChatsCount = 0;
+    QSet<qint64> _unpublished;
 };

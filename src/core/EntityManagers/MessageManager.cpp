@@ -74,6 +74,7 @@ QCoro::Task<Response> MessageManager::fetchMessages(qint64 chatId, std::optional
         const MessagePtr message = parseMessage(chatId, list.at(index).toObject());
         if (chat && message && message->id() > knownLastId && !message->isReply()) {
             chat->updateLastMessage(message);
+            ChatManager::defaultManager().markChanged(chatId);
         }
     }
     if (const std::optional<QJsonValue> lastOnline = response.getElement(QStringLiteral("usersLastOnline"))) {
@@ -85,8 +86,24 @@ QCoro::Task<Response> MessageManager::fetchMessages(qint64 chatId, std::optional
         }
     }
     _orderedMessages.remove(chatId);
+    publishChanges(chatId);
+    ChatManager::defaultManager().announceChanges();
     NotifierManager::defaultManager().notifyListeners(NotifierEvent::chatMessagesUpdated);
     co_return response;
+}
+
+MessagePtr MessageManager::storeSentMessage(qint64 chatId, const QJsonObject &json) {
+    MessagePtr message = parseMessage(chatId, json);
+    _orderedMessages.remove(chatId);
+    publishChanges(chatId);
+    return message;
+}
+
+void MessageManager::publishChanges(qint64 chatId) {
+    const QSet<qint64> changed = _unpublished.take(chatId);
+    if (!changed.isEmpty()) {
+        emit messagesChanged(chatId, QList<qint64>(changed.begin(), changed.end()));
+    }
 }
 
 // A malformed entry ends the update; the entries before it are kept.
@@ -121,7 +138,8 @@ MessagePtr MessageManager::parseMessage(qint64 chatId, const QJsonObject &json) 
         return nullptr;
     }
     if (const std::optional<qint64> repliedTo = message->replyToID()) {
-        InsertionOrderedMap<MessagePtr> &reactions = getReactions(*repliedTo);
+        InsertionOrderedMap<MessagePtr> &reactions = _reactions[*repliedTo];
+        _unpublished[chatId].insert(*repliedTo);
         if (message->isDeleted()) {
             reactions.remove(message->id());
         } else {
@@ -129,6 +147,7 @@ MessagePtr MessageManager::parseMessage(qint64 chatId, const QJsonObject &json) 
         }
     } else {
         InsertionOrderedMap<MessagePtr> &chatMessages = _chatMessages[chatId];
+        _unpublished[chatId].insert(message->id());
         if (message->isDeleted()) {
             chatMessages.remove(message->id());
         } else {
@@ -166,7 +185,7 @@ int MessageManager::compareMessages(const Message &a, const Message &b) {
     return newerFirst(a.id(), b.id());
 }
 
-QList<MessagePtr> &MessageManager::getAllMessagesOrdered(qint64 chatId) {
+QList<MessagePtr> MessageManager::getAllMessagesOrdered(qint64 chatId) {
     auto cached = _orderedMessages.find(chatId);
     if (cached != _orderedMessages.end()) {
         return *cached;
@@ -177,8 +196,8 @@ QList<MessagePtr> &MessageManager::getAllMessagesOrdered(qint64 chatId) {
     return *_orderedMessages.insert(chatId, std::move(ordered));
 }
 
-InsertionOrderedMap<MessagePtr> &MessageManager::getReactions(qint64 messageId) {
-    return _reactions[messageId];
+InsertionOrderedMap<MessagePtr> MessageManager::getReactions(qint64 messageId) const {
+    return _reactions.value(messageId);
 }
 
 MessagePtr MessageManager::getMessage(qint64 chatId, std::optional<qint64> messageId) const {
@@ -234,4 +253,6 @@ void MessageManager::clearAll() {
     _chatMessages.clear();
     _orderedMessages.clear();
     _reactions.clear();
+    _unpublished.clear();
+    emit cleared();
 }

@@ -9,13 +9,20 @@
 #include <QHash>
 #include <QJsonObject>
 #include <QList>
+#include <QObject>
+#include <QSet>
 #include <QStringList>
 
 #include <memory>
 #include <optional>
 
 // Messages of every opened chat, the replies that serve as reactions, and the drafts.
-class MessageManager {
+//
+// Besides the bus event, the store says exactly what changed, so that an open conversation can
+// update the rows concerned instead of reading the whole chat again.
+class MessageManager : public QObject {
+    Q_OBJECT
+
 public:
     static MessageManager &defaultManager();
 
@@ -24,11 +31,14 @@ public:
                                         std::optional<qint64> olderThanId = {},
                                         std::optional<QString> olderThanTimestamp = {});
     MessagePtr parseMessage(qint64 chatId, const QJsonObject &json);
+    // Stores the message the service returned for a post, so that it shows before the next fetch.
+    MessagePtr storeSentMessage(qint64 chatId, const QJsonObject &json);
 
-    // The cached list itself: newest first.
-    QList<MessagePtr> &getAllMessagesOrdered(qint64 chatId);
-    // Reply id → reply, in the order the replies arrived; created empty and kept when missing.
-    InsertionOrderedMap<MessagePtr> &getReactions(qint64 messageId);
+    // Newest first. A copy (sharing its data until changed), so it stays valid whatever the store
+    // does afterwards.
+    QList<MessagePtr> getAllMessagesOrdered(qint64 chatId);
+    // Reply id → reply, in the order the replies arrived; empty when there are none. A copy too.
+    InsertionOrderedMap<MessagePtr> getReactions(qint64 messageId) const;
     MessagePtr getMessage(qint64 chatId, std::optional<qint64> messageId) const;
 
     QString getMessageDraft(qint64 chatId) const;
@@ -44,7 +54,17 @@ public:
     // Negative puts a first: newest first, equal times by higher id, messages without a time last.
     static int compareMessages(const Message &a, const Message &b);
 
+signals:
+    // Messages of the chat were stored, replaced or removed, or their reactions changed; the ids
+    // are those of the messages (a reaction names the message it belongs to).
+    void messagesChanged(qint64 chatId, const QList<qint64> &messageIds);
+    // Every message and reaction is gone.
+    void cleared();
+
 private:
+    // Emits messagesChanged for what parseMessage stored for the chat since the last call.
+    void publishChanges(qint64 chatId);
+
     void updateUsersLastOnline(const QJsonObject &usersLastOnline);
 
     // Chat id → the chat's messages that are neither replies nor deleted.
@@ -54,4 +74,6 @@ private:
     // Replied-to message id → its reactions.
     QHash<qint64, InsertionOrderedMap<MessagePtr>> _reactions;
     QHash<qint64, QString> _drafts;
+    // Chat id → ids changed by parseMessage and not announced yet.
+    QHash<qint64, QSet<qint64>> _unpublished;
 };

@@ -174,7 +174,7 @@ void NotificationManager::handleHiddenNotification(const Notification &notificat
             chats.removeById(*chatId);
             chats.updateUnreadChats();
         }
-        notifier.notifyListeners(NotifierEvent::chatsUpdated);
+        ChatManager::defaultManager().publishChanges();
         return;
     }
     default:

@@ -13,7 +13,7 @@ bool AppStateManager::isCurrentWindowInBackground() const {
     if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
         return true;
     }
-    return QGuiApplication::applicationState() != Qt::ApplicationActive;
+    return _reported.value_or(QGuiApplication::applicationState()) != Qt::ApplicationActive;
 }
 
 void AppStateManager::updateBadges() {

@@ -75,7 +75,10 @@ QStringList FileSelectManager::getSelectedFilenames() const {
 
 QCoro::Task<QList<QByteArray>> FileSelectManager::getSelectedFileData() const {
     // Copied first: the selection may change while a later caller awaits this task.
-    const QList<SelectedFile> files = _selectedFiles;
+    return readFileData(_selectedFiles);
+}
+
+QCoro::Task<QList<QByteArray>> FileSelectManager::readFileData(QList<SelectedFile> files) {
     QList<QByteArray> contents;
     for (const SelectedFile &file : files) {
         if (file.data) {

@@ -60,6 +60,8 @@ public:
     // The bytes of each selected file in selection order, read one after the other; throws
     // FileReadError when a file cannot be read.
     QCoro::Task<QList<QByteArray>> getSelectedFileData() const;
+    // The same for a selection taken earlier, so that a send can go on after its screen is gone.
+    static QCoro::Task<QList<QByteArray>> readFileData(QList<SelectedFile> files);
     void clearSelection();
 
     // The native host's message channel, named after the application identifier.

@@ -112,6 +112,10 @@ public:
     QColor unimportantBadgeColor() const { return color(palette().unimportantBadge); }
     QColor neutralFillColor() const { return color(palette().neutralFill); }
     QColor ownBubbleColor() const { return color(palette().ownBubble); }
+    QColor otherBubbleColor() const { return color(palette().otherBubble); }
+    QColor reactionChipColor() const { return color(palette().reactionChip); }
+    QColor quoteBarColor() const { return color(palette().quoteBar); }
+    QColor composerStripColor() const { return color(palette().composerStrip); }
     QColor dateSeparatorBackgroundColor() const { return color(palette().dateSeparatorBackground); }
     QColor floatingButtonColor() const { return color(palette().floatingButton); }
     QColor floatingButtonIconColor() const { return color(palette().floatingButtonIcon); }

@@ -15,6 +15,12 @@ struct ThemePalette {
     QRgb unimportantBadge;
     QRgb neutralFill;
     QRgb ownBubble;
+    QRgb otherBubble;
+    QRgb reactionChip;
+    // The thin bar left of a quote inside a bubble.
+    QRgb quoteBar;
+    // The strips of the composer that show the quoted message and the chosen files.
+    QRgb composerStrip;
     QRgb dateSeparatorBackground;
     QRgb floatingButton;
     QRgb floatingButtonIcon;

@@ -10,7 +10,6 @@
 
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -98,23 +97,38 @@ TEST_F(ChatListScreenTest, rowsShowNamesLatestContentAndBadges) {
     EXPECT_TRUE(badgeDrawn);
 }
 
-TEST_F(ChatListScreenTest, tappingARowAndTheButtonAskForPages) {
-    QSignalSpy chatRequested(root, SIGNAL(chatRequested(int)));
-    QSignalSpy createRequested(root, SIGNAL(createChatRequested()));
+// A tapped row and the pencil button open their pages above the list, through Navigation.
+TEST_F(ChatListScreenTest, tappingARowOrTheButtonOpensItsPage) {
+    screen.reset();
+    screen = qml.create("import QtQuick\nimport QtQuick.Controls\nimport Tavuna\n"
+                        "StackView { id: stack; anchors.fill: parent\n"
+                        "  initialItem: ChatListViewController {}\n"
+                        "  function back() { Navigation.back() }\n"
+                        "  Component.onCompleted: Navigation.attach(stack, null)\n"
+                        "  Component.onDestruction: Navigation.detach(stack) }");
+    auto *stack = qobject_cast<QQuickItem *>(screen.get());
+    ASSERT_TRUE(stack);
+    stack->setParentItem(window.contentItem());
+    const auto currentPage = [stack] { return stack->property("currentItem").value<QQuickItem *>(); };
 
     QList<QQuickItem *> rows;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !(rows = rowsOf(root)).isEmpty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !(rows = rowsOf(stack)).isEmpty(); }, 5000));
     const QPointF firstRow = rows.first()->mapToScene(rows.first()->boundingRect().center());
     QTest::mouseClick(&window, Qt::LeftButton, {}, firstRow.toPoint());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return chatRequested.count() == 1; }, 2000));
-    EXPECT_EQ(chatRequested.at(0).at(0).toInt(),
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return currentPage()->objectName() == QStringLiteral("chatView"); }, 5000));
+    EXPECT_EQ(currentPage()->property("chatId").toLongLong(),
               ChatManager::defaultManager().updateOrderedEntities().first()->id());
 
-    auto *button = root->findChild<QQuickItem *>(QStringLiteral("createChatButton"));
+    QMetaObject::invokeMethod(stack, "back");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return stack->property("depth").toInt() == 1 && !stack->property("busy").toBool(); }, 5000));
+    auto *button = stack->findChild<QQuickItem *>(QStringLiteral("createChatButton"));
     ASSERT_TRUE(button);
     QTest::mouseClick(&window, Qt::LeftButton, {},
                       button->mapToScene(button->boundingRect().center()).toPoint());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return createRequested.count() == 1; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return currentPage()->objectName() == QStringLiteral("createChatView"); }, 5000));
 }
 
 } // namespace

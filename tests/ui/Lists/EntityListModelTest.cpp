@@ -107,7 +107,7 @@ TEST_F(EntityListModelTest, eventRowsShowTheirEndAndStartEarliestFirst) {
               (QStringList{enTime("Dec 15, 11:00_AM"), enTime("Dec 16, 5:00_PM")}));
 }
 
-TEST_F(EntityListModelTest, updateEventsRefreshRowsInPlace) {
+TEST_F(EntityListModelTest, storeChangesRefreshRowsInPlace) {
     storeChat(1, "One", 100, "a");
     storeChat(2, "Two", 200, "b");
     storeChat(3, "Three", 300, "c");
@@ -122,7 +122,7 @@ TEST_F(EntityListModelTest, updateEventsRefreshRowsInPlace) {
 
     // A new message moves its chat to the top and changes its sub line only.
     storeChat(1, "One", 400, "news");
-    NotifierManager::defaultManager().notifyListeners(NotifierEvent::chatsUpdated);
+    ChatManager::defaultManager().publishChanges();
     EXPECT_EQ(column(*list, EntityListModel::MainTextRole), (QStringList{"One", "Three", "Two"}));
     EXPECT_EQ(list->data(list->index(0), EntityListModel::SubTextRole).toString(), QStringLiteral("news"));
     EXPECT_EQ(moves.count(), 1);
@@ -134,16 +134,42 @@ TEST_F(EntityListModelTest, updateEventsRefreshRowsInPlace) {
     // A chat that went away and one that came are removed and inserted where they belong.
     ChatManager::defaultManager().removeById(3);
     storeChat(4, "Four", 150, "d");
-    NotifierManager::defaultManager().notifyListeners(NotifierEvent::chatMessagesUpdated);
+    ChatManager::defaultManager().publishChanges();
     EXPECT_EQ(column(*list, EntityListModel::MainTextRole), (QStringList{"One", "Two", "Four"}));
     EXPECT_EQ(removals.count(), 1);
     EXPECT_EQ(inserts.count(), 1);
 
     // Nothing changed: nothing is announced.
     changes.clear();
+    ChatManager::defaultManager().publishChanges();
     NotifierManager::defaultManager().notifyListeners(NotifierEvent::chatsUpdated);
     EXPECT_EQ(changes.count(), 0);
     EXPECT_EQ(resets.count(), 0);
+}
+
+// A chat changed in place (read elsewhere, a draft) is named by the store; only its row is read again.
+TEST_F(EntityListModelTest, aChatChangedInPlaceUpdatesItsRowOnly) {
+    storeChat(1, "One", 100, "a", 2);
+    storeChat(2, "Two", 200, "b", 5);
+    const auto list = model(EntityListModel::Chats);
+    QAbstractItemModelTester tester(list.get(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    ASSERT_EQ(column(*list, EntityListModel::BadgeTextRole), (QStringList{"5", "2"}));
+    ChatManager &chats = ChatManager::defaultManager();
+    chats.announceChanges(); // the two chats stored above
+    QSignalSpy changes(list.get(), &QAbstractItemModel::dataChanged);
+
+    chats.getById(1)->clearNotifications();
+    chats.getById(2)->clearNotifications(); // changed too, but nobody says so
+    chats.markChanged(1);
+    chats.announceChanges();
+
+    ASSERT_EQ(changes.count(), 1);
+    EXPECT_EQ(changes.at(0).at(0).toModelIndex().row(), 1);
+    EXPECT_EQ(changes.at(0).at(1).toModelIndex().row(), 1);
+    const auto roles = changes.at(0).at(2).value<QList<int>>();
+    EXPECT_TRUE(roles.contains(EntityListModel::HasBadgeRole));
+    EXPECT_FALSE(roles.contains(EntityListModel::MainTextRole));
+    EXPECT_EQ(list->data(list->index(1), EntityListModel::HasBadgeRole).toBool(), false);
 }
 
 TEST_F(EntityListModelTest, aStoreReorderedThroughoutIsShownAnew) {
@@ -156,7 +182,7 @@ TEST_F(EntityListModelTest, aStoreReorderedThroughoutIsShownAnew) {
     for (int id = 1; id <= 20; ++id) {
         storeChat(id, "Chat", 1000 - id, "x"); // the order turns round
     }
-    NotifierManager::defaultManager().notifyListeners(NotifierEvent::chatsUpdated);
+    ChatManager::defaultManager().publishChanges();
     EXPECT_EQ(resets.count(), 1);
     EXPECT_EQ(list->data(list->index(0), EntityListModel::EntityIdRole).toInt(), 1);
     EXPECT_EQ(list->data(list->index(19), EntityListModel::EntityIdRole).toInt(), 20);
@@ -171,8 +197,9 @@ TEST_F(EntityListModelTest, listenersLiveAsLongAsTheList) {
         EXPECT_EQ(notifier.listenerCount(NotifierEvent::notificationsCleared), 1u);
         list->setKind(EntityListModel::Chats);
         EXPECT_EQ(notifier.listenerCount(NotifierEvent::notificationsUpdated), before);
-        EXPECT_EQ(notifier.listenerCount(NotifierEvent::chatsUpdated), 1u);
-        EXPECT_EQ(notifier.listenerCount(NotifierEvent::chatMessagesUpdated), 1u);
+        // The chat list follows the store's own change signal instead.
+        EXPECT_EQ(notifier.listenerCount(NotifierEvent::chatsUpdated), 0u);
+        EXPECT_EQ(notifier.listenerCount(NotifierEvent::chatMessagesUpdated), 0u);
     }
     EXPECT_EQ(notifier.listenerCount(NotifierEvent::chatsUpdated), 0u);
     EXPECT_EQ(notifier.listenerCount(NotifierEvent::notificationsCleared), 0u);
@@ -221,7 +248,8 @@ TEST_F(EntityListModelTest, pagingFetchesOnceAtATimeUntilNothingNewComes) {
     EXPECT_EQ(server->received().size(), 2u);
 
     // New data announced: paging is possible again.
-    NotifierManager::defaultManager().notifyListeners(NotifierEvent::chatMessagesUpdated);
+    ChatManager::defaultManager().markChanged(1);
+    ChatManager::defaultManager().publishChanges();
     EXPECT_FALSE(list->atEnd());
     pageAndWait(*list);
     EXPECT_EQ(server->received().size(), 3u);
@@ -325,21 +353,14 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
-TEST_F(EntityListModelTest, tapsOpenTheChatOrTheDetailPage) {
-    storeChat(9, "Nine", 100, "a");
-    const auto chats = model(EntityListModel::Chats);
-    QSignalSpy requested(chats.get(), &EntityListModel::chatRequested);
-    chats->activate(0);
-    chats->activate(5); // no such row
-    ASSERT_EQ(requested.count(), 1);
-    EXPECT_EQ(requested.at(0).at(0).toInt(), 9);
-
+TEST_F(EntityListModelTest, tapsOpenTheDetailPage) {
     QJsonObject event = eventJson(7, "Review", localSeconds(2025, 12, 16, 17, 0));
     event.insert("message", QJsonObject{{"id", 4711}});
     EventManager::defaultManager().parseEvent(event, nullptr);
     const auto events = model(EntityListModel::Events);
     LogCapture log;
     events->activate(0);
+    events->activate(5); // no such row
     EXPECT_TRUE(log.lines().contains(QStringLiteral("clicked item: Review")));
     auto &opener = static_cast<RecordingUrlOpener &>(*urlOpener);
     ASSERT_EQ(opener.opened.size(), 1);

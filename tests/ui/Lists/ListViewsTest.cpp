@@ -154,10 +154,10 @@ TEST_F(ListImageTest, aDownloadEndingAfterItsViewWentAwayTouchesNothing) {
     server->setAnswer(pngBytes());
     const QString thumbnail = url("u/3.png");
     auto gone = std::make_unique<ListImageSource>();
-    gone->setThumbnailUrl(thumbnail);
+    gone->setUrl(thumbnail);
     ListImageSource staying;
     QSignalSpy changes(&staying, &ListImageSource::sourceChanged);
-    staying.setThumbnailUrl(thumbnail);
+    staying.setUrl(thumbnail);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !server->received().empty(); }, 10000));
     gone.reset();
     server->releaseAnswers();

@@ -3,6 +3,9 @@
 #include "EntityManagers/ChatManager.h"
 #include "EntityManagers/MessageManager.h"
 
+#include <QSignalSpy>
+#include <algorithm>
+
 namespace {
 
 class MessageManagerTest : public ChatStoresTest {
@@ -191,15 +194,57 @@ INSTANTIATE_TEST_SUITE_P(
             "NoTimesByIdDescending", {{4, std::nullopt}, {8, std::nullopt}, {6, std::nullopt}}, {8, 6, 4}}),
     [](const auto &info) { return std::string(info.param.name); });
 
-TEST_F(MessageManagerTest, TheOrderedListIsTheCacheUntilTheNextFetch) {
+// A list handed out earlier must stay what it was: callers keep it across later fetches, which
+// may grow (and so move) the store's tables.
+TEST_F(MessageManagerTest, OrderedListsAndReactionsAreCopiesThatOutliveLaterFetches) {
+    fetchAnswer(answerWith(R"("messages":[{"id":5,"text":"a","sentTimestamp":100,)"
+                           R"("replies":[{"id":50,"text":"x","replyToID":5}]}])"));
+    QList<MessagePtr> held = messages.getAllMessagesOrdered(11);
+    const InsertionOrderedMap<MessagePtr> heldReactions = messages.getReactions(5);
+    held.prepend(std::make_shared<Message>(parseJsonObject(R"({"id":7,"text":"local"})")));
+    EXPECT_EQ(orderedIds(11), (QList<qint64>{5})) << "changing a copy changed the store";
+
+    for (qint64 chat = 100; chat < 400; ++chat) {
+        fetchAnswer(answerWith(R"("messages":[{"id":6,"text":"b","sentTimestamp":200,)"
+                               R"("replies":[{"id":60,"text":"y","replyToID":6}]}])"),
+                    chat);
+    }
+    ASSERT_EQ(held.size(), 2);
+    EXPECT_EQ(held.at(1)->text(), QStringLiteral("a"));
+    EXPECT_EQ(heldReactions.keys(), (QList<qint64>{50}));
+    EXPECT_TRUE(messages.getReactions(4711).isEmpty());
+}
+
+TEST_F(MessageManagerTest, AFetchNamesTheMessagesItChangedInTheirChat) {
+    fetchAnswer(answerWith(R"("messages":[{"id":5,"text":"a","sentTimestamp":100},)"
+                           R"({"id":6,"text":"b","sentTimestamp":110}])"));
+    QSignalSpy changed(&messages, &MessageManager::messagesChanged);
+    server->setAnswer(answerWith(R"("messages":[{"id":6,"status":"deleted"},)"
+                                 R"({"id":8,"text":"new","sentTimestamp":120},)"
+                                 R"({"id":9,"text":"\ud83d\udc4d","replyToID":5}])"));
+    ASSERT_TRUE(awaitTask(messages.fetchMessages(11, 5, QStringLiteral("100"))).success());
+
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed.at(0).at(0).toLongLong(), 11);
+    auto ids = changed.at(0).at(1).value<QList<qint64>>();
+    std::sort(ids.begin(), ids.end());
+    // 6 was deleted, 8 is new, and 5 got a reaction.
+    EXPECT_EQ(ids, (QList<qint64>{5, 6, 8}));
+    EXPECT_EQ(orderedIds(11), (QList<qint64>{8, 5}));
+}
+
+TEST_F(MessageManagerTest, ASentMessageIsStoredAndAnnouncedAtOnce) {
     fetchAnswer(answerWith(R"("messages":[{"id":5,"text":"a","sentTimestamp":100}])"));
-    QList<MessagePtr> &ordered = messages.getAllMessagesOrdered(11);
-    ordered.prepend(std::make_shared<Message>(parseJsonObject(R"({"id":7,"text":"sending"})")));
+    QSignalSpy changed(&messages, &MessageManager::messagesChanged);
+    PublishedEvents events({NotifierEvent::chatMessagesUpdated});
+
+    messages.storeSentMessage(11, parseJsonObject(R"({"id":7,"text":"mine","sentTimestamp":150})"));
 
     EXPECT_EQ(orderedIds(11), (QList<qint64>{7, 5}));
-
-    fetchAnswer(answerWith(R"("messages":[{"id":6,"text":"b","sentTimestamp":200}])"));
-    EXPECT_EQ(orderedIds(11), (QList<qint64>{6, 5}));
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed.at(0).at(1).value<QList<qint64>>(), (QList<qint64>{7}));
+    // Only the rows follow; the screen's own update rules are not triggered by its own post.
+    EXPECT_TRUE(events.published().empty());
 }
 
 TEST_F(MessageManagerTest, GetMessageNeedsAKnownChatAndId) {

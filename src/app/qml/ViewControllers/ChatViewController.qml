@@ -2,36 +2,95 @@ import QtQuick
 import QtQuick.Controls
 import Tavuna
 
-// A chat opened from the chat list or from a notification. The conversation itself is drawn by the
-// chat screen; this page carries its title and the way back to the list.
+// One conversation, pushed above the tabs: the app bar, the messages, the bars of the chosen files
+// and the quoted message, and the composer. Files dropped anywhere below the app bar are attached.
 Page {
     id: chatView
 
-    property int chatId: 0
+    // The chat to show; 0 with `chat` for a direct chat the service does not know yet.
+    property double chatId: 0
+    property var chat: null
+    readonly property alias controller: controller
 
     objectName: "chatView"
     background: Rectangle {
         color: Theme.pageBackground
     }
 
-    ChatSummary {
-        id: summary
+    ChatController {
+        id: controller
 
         chatId: chatView.chatId
+        chat: chatView.chat
     }
 
-    header: PageHeaderView {
-        title: summary.name
-        onBackRequested: chatView.StackView.view.pop()
+    header: ChatAppBarView {
+        controller: controller
+        onBackRequested: Navigation.back()
+    }
 
-        ListImageView {
-            width: Theme.scaled(56) - 2 * Theme.boxPadding("titleBar")
-            height: width
-            thumbnailUrl: summary.thumbnailUrl
-            thumbnailText: summary.name
-            textStyle: "listImageMedium"
+    // A tap that no control takes leaves the text field.
+    TapHandler {
+        onTapped: {
+            if (composerView.input.activeFocus)
+                chatView.forceActiveFocus();
         }
     }
 
-    Keys.onEscapePressed: StackView.view.pop()
+    Column {
+        anchors.fill: parent
+
+        MessageListView {
+            width: parent.width
+            height: parent.height - (filesBar.visible ? filesBar.height : 0) - (quoteBar.visible ? quoteBar.height : 0) - (composerView.visible ? composerView.height : 0)
+            messages: controller.messages
+            isGroup: controller.isGroup
+        }
+
+        SelectedFilesBarView {
+            id: filesBar
+
+            objectName: "selectedFilesBar"
+            visible: controller.composer.hasFiles
+            width: parent.width
+            height: implicitHeight
+            label: controller.composer.filesLabel
+            onCancelled: controller.composer.clearFiles()
+        }
+
+        QuoteBarView {
+            id: quoteBar
+
+            objectName: "quoteBar"
+            visible: controller.composer.hasQuote
+            width: parent.width
+            height: implicitHeight
+            author: controller.composer.quoteAuthor
+            quoteText: controller.composer.quoteText
+            onCancelled: controller.composer.clearQuote()
+        }
+
+        ComposerView {
+            id: composerView
+
+            visible: !controller.composerHidden
+            width: parent.width
+            height: implicitHeight
+            composer: controller.composer
+        }
+    }
+
+    DropArea {
+        anchors.fill: parent
+        onEntered: drag => controller.composer.dragging = drag.hasUrls
+        onExited: controller.composer.dragging = false
+        onDropped: drop => {
+            if (drop.hasUrls) {
+                controller.composer.dropFiles(drop.urls);
+                drop.accept(Qt.CopyAction);
+            }
+        }
+    }
+
+    Keys.onEscapePressed: Navigation.back()
 }

@@ -12,8 +12,6 @@ Item {
     readonly property alias model: listModel
     readonly property alias listView: list
 
-    signal chatRequested(int chatId)
-
     width: parent ? parent.width : implicitWidth
     height: parent ? parent.height : implicitHeight
 
@@ -35,13 +33,13 @@ Item {
 
         model: EntityListModel {
             id: listModel
-            onChatRequested: chatId => root.chatRequested(chatId)
         }
 
         delegate: ItemDelegate {
             id: entry
 
             required property int index
+            required property double entityId
             required property string mainText
             required property string dateText
             required property string subText
@@ -56,6 +54,7 @@ Item {
             required property bool isAction
             required property string actionIcon
             required property bool isUser
+            readonly property bool opensChat: (entry.ListView.view.model as EntityListModel).kind === EntityListModel.Chats
 
             width: ListView.view.width
             padding: 0
@@ -64,7 +63,13 @@ Item {
             leftInset: 0
             rightInset: 0
             implicitHeight: entry.isAction ? actionRow.implicitHeight : itemRow.implicitHeight
-            onClicked: entry.ListView.view.model.activate(entry.index)
+            // A chat opens above the list; the other rows open their page in the browser.
+            onClicked: {
+                if (entry.opensChat)
+                    Navigation.openChat(entry.entityId);
+                else
+                    entry.ListView.view.model.activate(entry.index);
+            }
 
             // The rows are drawn above the ripple of the background; the label a delegate has
             // by default is not used. An action row is rare (the user lists of other screens), so

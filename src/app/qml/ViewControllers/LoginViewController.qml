@@ -10,7 +10,7 @@ Rectangle {
 
     // Field underlines in every state.
     readonly property color fieldBorder: "#FFCCCCCC"
-    readonly property color fieldText: Theme.textColor("loginLabel")
+    readonly property color fieldText: Theme.text.loginLabel.color
 
     function submit() {
         controller.login(userField.text, passwordField.text);
@@ -28,20 +28,20 @@ Rectangle {
 
     Flickable {
         anchors.fill: parent
-        contentHeight: form.implicitHeight + 2 * Theme.boxPadding("huge")
+        contentHeight: form.implicitHeight + 2 * Theme.boxPadding.huge
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar {}
 
         ColumnLayout {
             id: form
 
-            x: Theme.boxPadding("huge")
-            y: Theme.boxPadding("huge")
-            width: login.width - 2 * Theme.boxPadding("huge")
+            x: Theme.boxPadding.huge
+            y: Theme.boxPadding.huge
+            width: login.width - 2 * Theme.boxPadding.huge
             spacing: 0
 
             Item {
-                implicitHeight: Theme.textPadding("huge")
+                implicitHeight: Theme.textPadding.huge
             }
 
             Image {
@@ -54,16 +54,16 @@ Rectangle {
             }
 
             Item {
-                implicitHeight: Theme.textPadding("huge")
+                implicitHeight: Theme.textPadding.huge
             }
 
             StyledText {
                 text: qsTr("Email")
-                textStyle: "loginLabel"
+                textStyle: Theme.text.loginLabel
             }
 
             Item {
-                implicitHeight: Theme.textPadding("small")
+                implicitHeight: Theme.textPadding.small
             }
 
             TextField {
@@ -71,7 +71,7 @@ Rectangle {
 
                 objectName: "userField"
                 Layout.fillWidth: true
-                font: Theme.font("loginLabel")
+                font: Theme.text.loginLabel.font
                 color: login.fieldText
                 inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText | Qt.ImhEmailCharacters
                 focus: true
@@ -79,16 +79,16 @@ Rectangle {
             }
 
             Item {
-                implicitHeight: Theme.textPadding("medium")
+                implicitHeight: Theme.textPadding.medium
             }
 
             StyledText {
                 text: qsTr("Password")
-                textStyle: "loginLabel"
+                textStyle: Theme.text.loginLabel
             }
 
             Item {
-                implicitHeight: Theme.textPadding("small")
+                implicitHeight: Theme.textPadding.small
             }
 
             TextField {
@@ -96,7 +96,7 @@ Rectangle {
 
                 objectName: "passwordField"
                 Layout.fillWidth: true
-                font: Theme.font("loginLabel")
+                font: Theme.text.loginLabel.font
                 color: login.fieldText
                 echoMode: TextInput.Password
                 passwordCharacter: "•"
@@ -108,11 +108,11 @@ Rectangle {
                 objectName: "loginError"
                 visible: controller.loginFailed
                 text: qsTr("Invalid login")
-                textStyle: "loginError"
+                textStyle: Theme.text.loginError
             }
 
             Item {
-                implicitHeight: Theme.textPadding("large")
+                implicitHeight: Theme.textPadding.large
             }
 
             Button {
@@ -124,7 +124,7 @@ Rectangle {
 
                 contentItem: StyledText {
                     text: qsTr("Login")
-                    textStyle: "loginButton"
+                    textStyle: Theme.text.loginButton
                     horizontalAlignment: Text.AlignHCenter
                 }
             }

@@ -5,25 +5,11 @@ import QtQuick.Layouts
 import Tavuna
 
 // The signed-in part of the main window: app bar, the selected tab with the tab bar below it, and
-// the pages (a chat, a new chat) pushed above all of it.
+// the pages (a chat, a new chat) pushed above all of it through Navigation.
 Item {
     id: page
 
     required property MainViewModel model
-
-    // A tab change asked for by a notification: with a chat id the chat opens above the chat list,
-    // otherwise every pushed page closes.
-    function showTab(tabIndex, chatId) {
-        stack.pop(null, StackView.Immediate);
-        if (chatId > 0)
-            openChat(chatId);
-    }
-
-    function openChat(chatId) {
-        stack.push(chatPage, {
-            "chatId": chatId
-        });
-    }
 
     objectName: "mainTabs"
 
@@ -43,19 +29,19 @@ Item {
                     id: ownPicture
 
                     visible: page.model.hasOwnUser
-                    x: Theme.boxPadding("medium")
+                    x: Theme.boxPadding.medium
                     anchors.verticalCenter: parent.verticalCenter
-                    width: Theme.scaled(56) - 2 * Theme.boxPadding("titleBar")
+                    width: Theme.scaled(56) - 2 * Theme.boxPadding.titleBar
                     height: width
                     thumbnailUrl: page.model.ownUserThumbnailUrl
                     thumbnailText: page.model.ownUserThumbnailText
-                    textStyle: "listImageMedium"
+                    textStyle: Theme.text.listImageMedium
                 }
 
                 MainTitleView {
-                    x: (ownPicture.visible ? Theme.scaled(56) : 0) + Math.max(0, Theme.element("listItemRow") - Theme.scaled(56))
+                    x: (ownPicture.visible ? Theme.scaled(56) : 0) + Math.max(0, Theme.element.listItemRow - Theme.scaled(56))
                     anchors.verticalCenter: parent.verticalCenter
-                    width: parent.width - x - Theme.boxPadding("medium")
+                    width: parent.width - x - Theme.boxPadding.medium
                 }
             }
 
@@ -64,10 +50,7 @@ Item {
                 anchors.fill: parent
                 currentIndex: page.model.currentIndex
 
-                ChatListViewController {
-                    onChatRequested: chatId => page.openChat(chatId)
-                    onCreateChatRequested: stack.push(createChatPage)
-                }
+                ChatListViewController {}
                 EventListViewController {}
                 NotificationListViewController {}
                 SettingsViewController {}
@@ -137,15 +120,6 @@ Item {
         }
     }
 
-    Component {
-        id: chatPage
-
-        ChatViewController {}
-    }
-
-    Component {
-        id: createChatPage
-
-        CreateChatViewController {}
-    }
+    Component.onCompleted: Navigation.attach(stack, page.model)
+    Component.onDestruction: Navigation.detach(stack)
 }

@@ -15,10 +15,11 @@ Item {
         id: mainModel
 
         Component.onCompleted: currentIndex = main.initialTab
+        // A notification click: its tab, and its chat above the chat list.
         onTabChangeRequested: (tabIndex, chatId) => {
-            const page = signedIn.item as MainTabsPage;
-            if (page)
-                page.showTab(tabIndex, chatId);
+            Navigation.showTab(tabIndex);
+            if (chatId > 0)
+                Navigation.openChat(chatId);
         }
         onVersionDialogRequested: (title, text) => AlertDialogManager.getAlertDialog(main, title, text, {}).open()
     }

@@ -15,10 +15,10 @@ Dialog {
     anchors.centerIn: parent
     modal: true
     standardButtons: Dialog.Close
-    padding: Theme.boxPadding("huge")
+    padding: Theme.boxPadding.huge
 
     RowLayout {
-        spacing: Theme.boxPadding("huge")
+        spacing: Theme.boxPadding.huge
 
         Image {
             objectName: "aboutIcon"
@@ -32,24 +32,24 @@ Dialog {
         }
 
         ColumnLayout {
-            spacing: Theme.textPadding("small")
+            spacing: Theme.textPadding.small
 
             StyledText {
                 objectName: "aboutName"
                 text: "tavuna"
-                textStyle: "appBarLarge"
-                color: Theme.textColor("listMain")
+                textStyle: Theme.text.appBarLarge
+                color: Theme.text.listMain.color
             }
             StyledText {
                 objectName: "aboutVersion"
                 text: dialog.version
-                textStyle: "listSub"
+                textStyle: Theme.text.listSub
             }
             StyledText {
                 objectName: "aboutLegal"
-                Layout.topMargin: Theme.textPadding("medium")
+                Layout.topMargin: Theme.textPadding.medium
                 text: qsTr("© 2026 The tavuna developers")
-                textStyle: "listSub"
+                textStyle: Theme.text.listSub
             }
         }
     }

@@ -31,13 +31,13 @@ Dialog {
     // A popup takes the colours of its own style settings, so it follows the theme by itself.
     Material.theme: Theme.dark ? Material.Dark : Material.Light
     // As wide as a phone's dialog, narrower only on a narrow window; the message wraps inside.
-    width: Math.min(Theme.scaled(400), Overlay.overlay ? Overlay.overlay.width - 2 * Theme.boxPadding("huge") : Theme.scaled(400))
+    width: Math.min(Theme.scaled(400), Overlay.overlay ? Overlay.overlay.width - 2 * Theme.boxPadding.huge : Theme.scaled(400))
     onClosed: destroy()
 
     header: StyledText {
         objectName: "alertTitle"
         text: dialog.title
-        textStyle: "listMain"
+        textStyle: Theme.text.listMain
         maximumLineCount: 3
         wrapMode: Text.Wrap
         // In line with the message below.
@@ -49,12 +49,12 @@ Dialog {
     Text {
         objectName: "alertMessage"
         width: dialog.availableWidth
-        text: LinkifiedText.toRichText(dialog.message, Theme.textColor("chatMessageLink"))
+        text: LinkifiedText.toRichText(dialog.message, Theme.text.chatMessageLink.color)
         textFormat: Text.RichText
         wrapMode: Text.Wrap
-        font: Theme.font("chatMessage")
-        color: Theme.textColor("chatMessage")
-        lineHeight: Theme.lineHeight("chatMessage")
+        font: Theme.text.chatMessage.font
+        color: Theme.text.chatMessage.color
+        lineHeight: Theme.text.chatMessage.lineHeight
         onLinkActivated: link => LinkifiedText.openLink(link)
 
         HoverHandler {

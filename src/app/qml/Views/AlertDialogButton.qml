@@ -7,12 +7,12 @@ import Tavuna
 Button {
     id: button
 
-    Layout.rightMargin: Theme.boxPadding("medium")
-    Layout.bottomMargin: Theme.boxPadding("small")
+    Layout.rightMargin: Theme.boxPadding.medium
+    Layout.bottomMargin: Theme.boxPadding.small
     flat: true
     contentItem: StyledText {
         text: button.text
-        textStyle: "alertButton"
+        textStyle: Theme.text.alertButton
         color: Theme.dialogButton
         horizontalAlignment: Text.AlignHCenter
     }

@@ -10,7 +10,7 @@ Item {
     property string icon
     signal clicked
 
-    readonly property real side: Theme.element("floatingActionButton")
+    readonly property real side: Theme.element.floatingActionButton
 
     implicitWidth: side
     implicitHeight: side

@@ -12,8 +12,8 @@ Item {
     readonly property int rowReduction: 12
     readonly property int labelOffset: 1
 
-    readonly property real rowHeight: Theme.element("listItemRow") - rowReduction
-    readonly property real circleSide: rowHeight - 2 * Theme.boxPadding("medium") - 1
+    readonly property real rowHeight: Theme.element.listItemRow - rowReduction
+    readonly property real circleSide: rowHeight - 2 * Theme.boxPadding.medium - 1
 
     implicitHeight: rowHeight
     implicitWidth: rowHeight * 5
@@ -22,7 +22,7 @@ Item {
     Rectangle {
         id: circle
         anchors.left: parent.left
-        anchors.leftMargin: Theme.boxPadding("medium")
+        anchors.leftMargin: Theme.boxPadding.medium
         anchors.verticalCenter: parent.verticalCenter
         width: root.circleSide
         height: root.circleSide
@@ -34,20 +34,20 @@ Item {
             width: Math.round(parent.width / 2)
             height: width
             name: root.icon
-            color: Theme.textColor("listMain")
+            color: Theme.text.listMain.color
         }
     }
 
     StyledText {
         anchors.left: circle.right
-        anchors.leftMargin: Theme.boxPadding("medium")
+        anchors.leftMargin: Theme.boxPadding.medium
         anchors.right: parent.right
-        anchors.rightMargin: Theme.boxPadding("medium")
+        anchors.rightMargin: Theme.boxPadding.medium
         anchors.top: parent.top
-        anchors.topMargin: Theme.boxPadding("small")
+        anchors.topMargin: Theme.boxPadding.small
         anchors.bottom: parent.bottom
-        anchors.bottomMargin: Theme.boxPadding("small") + root.labelOffset
-        textStyle: "listMain"
+        anchors.bottomMargin: Theme.boxPadding.small + root.labelOffset
+        textStyle: Theme.text.listMain
         text: root.mainText
     }
 }

@@ -8,7 +8,7 @@ Item {
 
     property string thumbnailUrl
     property string thumbnailText
-    property string textStyle: "listImage"
+    property ThemeTextStyle textStyle: Theme.text.listImage
 
     ListImageSource {
         id: imageSource

@@ -28,9 +28,9 @@ Rectangle {
     readonly property int separatorWidth: 1
     readonly property int subLineOffset: 1
 
-    readonly property real rowHeight: Theme.element("listItemRow") - (isUser ? userRowReduction : 0)
-    readonly property real horizontalPadding: Theme.boxPadding("medium")
-    readonly property real verticalPadding: Theme.boxPadding(isUser ? "small" : "medium")
+    readonly property real rowHeight: Theme.element.listItemRow - (isUser ? userRowReduction : 0)
+    readonly property real horizontalPadding: Theme.boxPadding.medium
+    readonly property real verticalPadding: isUser ? Theme.boxPadding.small : Theme.boxPadding.medium
 
     implicitHeight: rowHeight
     implicitWidth: rowHeight * 5
@@ -50,41 +50,41 @@ Rectangle {
         anchors.left: parent.left
         anchors.leftMargin: root.horizontalPadding
         anchors.verticalCenter: parent.verticalCenter
-        width: root.rowHeight - 2 * Theme.boxPadding("medium") - root.separatorWidth
+        width: root.rowHeight - 2 * Theme.boxPadding.medium - root.separatorWidth
         height: width
         thumbnailUrl: root.thumbnailUrl
         thumbnailText: root.thumbnailText
-        textStyle: "listImage"
+        textStyle: Theme.text.listImage
     }
 
     ColumnLayout {
         anchors.left: image.right
-        anchors.leftMargin: Theme.boxPadding("medium")
+        anchors.leftMargin: Theme.boxPadding.medium
         anchors.right: parent.right
         anchors.rightMargin: root.horizontalPadding
         anchors.verticalCenter: parent.verticalCenter
-        spacing: Theme.boxPadding(root.isUser ? "tiny" : "small")
+        spacing: root.isUser ? Theme.boxPadding.tiny : Theme.boxPadding.small
 
         RowLayout {
             Layout.fillWidth: true
-            spacing: Theme.textPadding("medium")
+            spacing: Theme.textPadding.medium
 
             StyledText {
                 objectName: "mainText"
                 Layout.fillWidth: true
-                textStyle: "listMain"
+                textStyle: Theme.text.listMain
                 text: root.mainText
             }
             StyledText {
                 objectName: "dateText"
-                textStyle: "listDate"
+                textStyle: Theme.text.listDate
                 text: root.dateText
             }
         }
 
         RowLayout {
             Layout.fillWidth: true
-            Layout.preferredHeight: Theme.element("listBadge")
+            Layout.preferredHeight: Theme.element.listBadge
             Layout.topMargin: root.subLineOffset
             spacing: 0
 
@@ -92,39 +92,39 @@ Rectangle {
                 objectName: "subText"
                 Layout.fillWidth: true
                 Layout.fillHeight: true
-                textStyle: root.subTextSpecial ? "listSubSpecialAction" : "listSub"
+                textStyle: root.subTextSpecial ? Theme.text.listSubSpecialAction : Theme.text.listSub
                 text: root.subText
             }
             StyledText {
                 objectName: "untilText"
                 visible: root.untilText.length > 0
-                Layout.leftMargin: Theme.textPadding("medium")
+                Layout.leftMargin: Theme.textPadding.medium
                 Layout.fillHeight: true
-                textStyle: "listDate"
+                textStyle: Theme.text.listDate
                 text: root.untilText
             }
             IconView {
                 objectName: "mutedIcon"
                 visible: root.muted
-                Layout.leftMargin: Theme.textPadding("small")
-                Layout.preferredWidth: Theme.element("listBadgeUnimportant") - 2
-                Layout.preferredHeight: Theme.element("listBadgeUnimportant") - 2
+                Layout.leftMargin: Theme.textPadding.small
+                Layout.preferredWidth: Theme.element.listBadgeUnimportant - 2
+                Layout.preferredHeight: Theme.element.listBadgeUnimportant - 2
                 name: "bellSlash"
-                color: Theme.textColor("listSub")
+                color: Theme.text.listSub.color
             }
             Rectangle {
                 objectName: "badge"
                 visible: root.hasBadge
-                Layout.leftMargin: Theme.textPadding("small")
-                Layout.preferredWidth: Theme.element("listBadge")
-                Layout.preferredHeight: Theme.element("listBadge")
+                Layout.leftMargin: Theme.textPadding.small
+                Layout.preferredWidth: Theme.element.listBadge
+                Layout.preferredHeight: Theme.element.listBadge
                 radius: width / 2
                 color: root.badgeUnimportant ? Theme.unimportantBadge : Theme.badge
                 clip: true
 
                 StyledText {
                     anchors.fill: parent
-                    textStyle: "listBadge"
+                    textStyle: Theme.text.listBadge
                     text: root.badgeText
                     horizontalAlignment: Text.AlignHCenter
                     elide: Text.ElideNone

@@ -5,7 +5,7 @@ import Tavuna
 StyledText {
     objectName: "mainTitle"
     text: titleModel.text
-    textStyle: "appBarLarge"
+    textStyle: Theme.text.appBarLarge
 
     MainTitleModel {
         id: titleModel

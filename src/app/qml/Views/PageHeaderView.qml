@@ -18,8 +18,8 @@ ToolBar {
 
     Row {
         anchors.fill: parent
-        anchors.leftMargin: Theme.boxPadding("small")
-        spacing: Theme.boxPadding("medium")
+        anchors.leftMargin: Theme.boxPadding.small
+        spacing: Theme.boxPadding.medium
 
         ToolButton {
             objectName: "backButton"
@@ -45,8 +45,8 @@ ToolBar {
             id: titleText
 
             anchors.verticalCenter: parent.verticalCenter
-            width: header.width - x - Theme.boxPadding("medium")
-            textStyle: "appBar"
+            width: header.width - x - Theme.boxPadding.medium
+            textStyle: Theme.text.appBar
         }
     }
 }

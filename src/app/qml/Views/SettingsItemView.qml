@@ -28,7 +28,7 @@ Rectangle {
     signal sliderMoved(real position)
     signal valueSelected(string value)
 
-    implicitHeight: Theme.element(settingType === "slider" ? "largeSettingsRow" : "settingsRow")
+    implicitHeight: settingType === "slider" ? Theme.element.largeSettingsRow : Theme.element.settingsRow
     color: Theme.pageBackground
 
     function displayText(value: string): string {
@@ -39,7 +39,7 @@ Rectangle {
     FontMetrics {
         id: settingFont
 
-        font: Theme.font("listSetting")
+        font: Theme.text.listSetting.font
     }
 
     function widestEntry(): real {
@@ -59,19 +59,19 @@ Rectangle {
 
     RowLayout {
         anchors.fill: parent
-        anchors.margins: Theme.boxPadding("medium")
-        spacing: Theme.boxPadding("medium")
+        anchors.margins: Theme.boxPadding.medium
+        spacing: Theme.boxPadding.medium
 
         ColumnLayout {
             Layout.fillWidth: true
             Layout.alignment: Qt.AlignVCenter
-            spacing: Theme.boxPadding("small")
+            spacing: Theme.boxPadding.small
 
             StyledText {
                 objectName: "settingTitle"
                 Layout.fillWidth: true
                 text: row.title
-                textStyle: "listMain"
+                textStyle: Theme.text.listMain
                 elide: Text.ElideNone
                 clip: true
             }
@@ -80,7 +80,7 @@ Rectangle {
                 Layout.fillWidth: true
                 visible: row.settingType === "slider"
                 text: row.subText
-                textStyle: "listSub"
+                textStyle: Theme.text.listSub
             }
         }
 
@@ -133,15 +133,15 @@ Rectangle {
 
             objectName: "settingSelect"
             visible: row.settingType === "select"
-            Layout.rightMargin: Theme.boxPadding("medium")
+            Layout.rightMargin: Theme.boxPadding.medium
             // Wide enough for the longest entry, so the chosen one is never cut short.
-            Layout.preferredWidth: Math.ceil(row.widestEntry()) + leftPadding + rightPadding + Theme.textPadding("small")
+            Layout.preferredWidth: Math.ceil(row.widestEntry()) + leftPadding + rightPadding + Theme.textPadding.small
             // Within the row's padding like the other controls, without Material's raised box.
             Layout.fillHeight: true
             topInset: 0
             bottomInset: 0
             flat: true
-            font: Theme.font("listSetting")
+            font: Theme.text.listSetting.font
             model: row.possibleValues.map(value => ({ value: value, text: row.displayText(value) }))
             textRole: "text"
             valueRole: "value"
@@ -151,9 +151,9 @@ Rectangle {
                 row.settingChanged()
             }
             contentItem: StyledText {
-                leftPadding: Theme.textPadding("small")
+                leftPadding: Theme.textPadding.small
                 text: selectControl.displayText
-                textStyle: "listSetting"
+                textStyle: Theme.text.listSetting
             }
             delegate: MenuItem {
                 id: entry
@@ -165,7 +165,7 @@ Rectangle {
                 highlighted: ListView.isCurrentItem
                 contentItem: StyledText {
                     text: entry.modelData.text
-                    textStyle: "listSetting"
+                    textStyle: Theme.text.listSetting
                 }
             }
         }

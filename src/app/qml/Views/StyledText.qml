@@ -3,11 +3,11 @@ import Tavuna
 
 // One line of plain text in a text style of the theme. Text from outside is never read as markup.
 Text {
-    property string textStyle: "listMain"
+    property ThemeTextStyle textStyle: Theme.text.listMain
 
-    font: Theme.font(textStyle)
-    color: Theme.textColor(textStyle)
-    lineHeight: Theme.lineHeight(textStyle)
+    font: textStyle.font
+    color: textStyle.color
+    lineHeight: textStyle.lineHeight
     textFormat: Text.PlainText
     elide: Text.ElideRight
     maximumLineCount: 1

@@ -36,8 +36,8 @@ Item {
         visible: item.badgeCount >= 1
         x: icon.x + icon.width - width / 3
         y: icon.y - height / 3
-        width: Math.max(height, badgeText.implicitWidth + Theme.textPadding("small"))
-        height: Theme.element("listBadge") * 0.8
+        width: Math.max(height, badgeText.implicitWidth + Theme.textPadding.small)
+        height: Theme.element.listBadge * 0.8
         radius: height / 2
         color: Theme.badge
 
@@ -47,7 +47,7 @@ Item {
             objectName: "tabBadgeText"
             anchors.centerIn: parent
             text: item.badgeCount
-            textStyle: "listBadge"
+            textStyle: Theme.text.listBadge
         }
     }
 

@@ -1,0 +1,128 @@
+// Opens the conversation screen on a chat of 10,000 stored messages in a real window, then scrolls
+// it from the newest message to the oldest, one step per frame, and prints:
+//   - the time from building the screen to its first frame on screen,
+//   - the frame times of the scroll (median, 99th percentile, worst), from frameSwapped intervals,
+//   - the resident memory before and after the scroll.
+// Run it under a display (bench/conversation_frames.sh starts Xvfb).
+
+#include "ConversationData.h"
+#include "MessageListModel.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+double residentMiB() {
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly)) {
+        return 0;
+    }
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields.at(1).toDouble() * 4096 / (1024.0 * 1024.0) : 0;
+}
+
+QQuickItem *findByName(QQuickItem *item, const QString &name) {
+    if (item->objectName() == name) {
+        return item;
+    }
+    for (QQuickItem *child : item->childItems()) {
+        if (QQuickItem *found = findByName(child, name)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+double percentile(std::vector<double> values, double p) {
+    if (values.empty()) {
+        return 0;
+    }
+    std::sort(values.begin(), values.end());
+    return values.at(std::min(values.size() - 1, size_t(p * double(values.size()))));
+}
+} // namespace
+
+int main(int argc, char **argv) {
+    QGuiApplication app(argc, argv);
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+    ConversationData::signIn();
+    ConversationData::storeChats(1);
+    ConversationData::storeMessages(0, 10000);
+    std::printf("messages stored: 10000\n");
+
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nimport QtQuick.Controls\nimport Tavuna\n"
+                      "ApplicationWindow { width: 440; height: 760; visible: true\n"
+                      "  ChatViewController { anchors.fill: parent; chatId: " +
+                          QByteArray::number(ConversationData::chatId) + " } }",
+                      QUrl());
+
+    QElapsedTimer opening;
+    opening.start();
+    std::unique_ptr<QObject> root(component.create());
+    auto *window = qobject_cast<QQuickWindow *>(root.get());
+    if (!window) {
+        std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
+        return 1;
+    }
+
+    enum class Phase { opening, settling, scrolling } phase = Phase::opening;
+    QQuickItem *list = nullptr;
+    double memoryBefore = 0;
+    std::vector<double> frames;
+    QElapsedTimer frameClock;
+    int settleFrames = 0;
+    const qreal step = 240; // logical pixels per frame: a brisk wheel scroll
+
+    QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] {
+        switch (phase) {
+        case Phase::opening:
+            std::printf("screen built and first frame shown: %.1f ms\n",
+                        double(opening.nsecsElapsed()) / 1e6);
+            list = findByName(window->contentItem(), QStringLiteral("messageList"));
+            phase = Phase::settling;
+            break;
+        case Phase::settling:
+            // A few frames for the first delegates and pictures, then start from the bottom.
+            if (++settleFrames == 10) {
+                memoryBefore = residentMiB();
+                phase = Phase::scrolling;
+                frameClock.start();
+            }
+            break;
+        case Phase::scrolling: {
+            frames.push_back(double(frameClock.nsecsElapsed()) / 1e6);
+            frameClock.restart();
+            const qreal top = list->property("originY").toReal();
+            const qreal y = list->property("contentY").toReal();
+            if (y <= top + 0.5) {
+                const double memoryAfter = residentMiB();
+                std::printf("scroll frames: %zu, median %.2f ms, p99 %.2f ms, worst %.2f ms\n", frames.size(),
+                            percentile(frames, 0.5), percentile(frames, 0.99),
+                            *std::max_element(frames.begin(), frames.end()));
+                std::printf("resident memory: %.1f MiB before the scroll, %.1f MiB after (+%.1f MiB)\n",
+                            memoryBefore, memoryAfter, memoryAfter - memoryBefore);
+                QTimer::singleShot(0, &app, &QCoreApplication::quit);
+                return;
+            }
+            list->setProperty("contentY", std::max(top, y - step));
+            break;
+        }
+        }
+        window->update();
+    });
+    return app.exec();
+}

@@ -1,0 +1,218 @@
+#include "ChatController.h"
+
+#include "EntityManagers/ChatManager.h"
+#include "EntityManagers/DetachedTask.h"
+#include "EntityManagers/EntityManager.h"
+#include "EntityManagers/MessageManager.h"
+#include "Localization/DateFormatter.h"
+#include "Service/AppStateManager.h"
+#include "Service/NotifierManager.h"
+#include "Service/PlatformNotificationManager.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QTimer>
+
+namespace {
+QString timestampText(const MessagePtr &message) {
+    return message->sentTimestamp() ? QString::number(*message->sentTimestamp()) : QStringLiteral("0");
+}
+
+// The chat list shows drafts; it is told once the screen that changed one is gone.
+void announceDraftChanged(qint64 chatId) {
+    ChatManager::defaultManager().markChanged(chatId);
+    QTimer::singleShot(0, QCoreApplication::instance(),
+                       [] { ChatManager::defaultManager().publishChanges(); });
+}
+} // namespace
+
+ChatController::ChatController(QObject *parent)
+    : QObject(parent)
+    , _messages(new MessageListModel(this))
+    , _composer(new ComposerController(this))
+    , _onChatsUpdated(makeNotifierCallback([this] { onChatsUpdated(); }))
+    , _onMessagesUpdated(makeNotifierCallback([this] { onMessagesUpdated(); })) {}
+
+ChatController::~ChatController() {
+    if (!_opened) {
+        return;
+    }
+    MessageManager &store = MessageManager::defaultManager();
+    if (_chatId != 0) {
+        const QString before = store.getMessageDraft(_chatId);
+        store.setMessageDraft(_chatId, _composer->text());
+        if (store.getMessageDraft(_chatId) != before) {
+            announceDraftChanged(_chatId);
+        }
+    }
+    EntityManager &coordinator = EntityManager::defaultManager();
+    // Another conversation may have opened meanwhile; it stays the open one.
+    if (coordinator.openChatId() == _chatId) {
+        coordinator.setOpenChatId(std::nullopt);
+    }
+    unregister();
+}
+
+void ChatController::setChatId(qint64 chatId) {
+    if (_opened || chatId == _chatId) {
+        return;
+    }
+    _chatId = chatId;
+    emit chatChanged();
+}
+
+QVariant ChatController::chatRecord() const {
+    return QVariant::fromValue(_record);
+}
+
+void ChatController::setChatRecord(const QVariant &chat) {
+    if (_opened) {
+        return;
+    }
+    _record = chat.value<ChatPtr>();
+    emit chatChanged();
+}
+
+void ChatController::componentComplete() {
+    open();
+}
+
+void ChatController::open() {
+    _opened = true;
+    EntityManager::defaultManager().setOpenChatId(_chatId);
+    registerForUpdates();
+    _messages->setChatId(_chatId);
+    if (_chatId == 0) {
+        return;
+    }
+    MessageManager &store = MessageManager::defaultManager();
+    _composer->showDraft(store.getMessageDraft(_chatId));
+    const QList<MessagePtr> stored = store.getAllMessagesOrdered(_chatId);
+    if (stored.isEmpty()) {
+        startDetached(store.fetchMessages(_chatId), QStringLiteral("fetching messages"));
+    } else {
+        // Everything from the oldest stored message on, so that changes to any of them arrive.
+        const MessagePtr &oldest = stored.last();
+        startDetached(store.fetchMessages(_chatId, oldest->id(), timestampText(oldest)),
+                      QStringLiteral("fetching messages"));
+    }
+}
+
+void ChatController::registerForUpdates() {
+    unregister();
+    NotifierManager &notifier = NotifierManager::defaultManager();
+    notifier.addListener(NotifierEvent::chatsUpdated, _onChatsUpdated);
+    notifier.addListener(NotifierEvent::chatMessagesUpdated, _onMessagesUpdated);
+    notifier.addListener(NotifierEvent::appBecameActive, _onMessagesUpdated);
+}
+
+void ChatController::unregister() {
+    NotifierManager &notifier = NotifierManager::defaultManager();
+    notifier.removeListener(NotifierEvent::chatsUpdated, _onChatsUpdated);
+    notifier.removeListener(NotifierEvent::chatMessagesUpdated, _onMessagesUpdated);
+    notifier.removeListener(NotifierEvent::appBecameActive, _onMessagesUpdated);
+}
+
+// The chat moved on: fetch what is newer than the newest message shown, unless that is known already.
+void ChatController::onChatsUpdated() {
+    if (_chatId == 0) {
+        return;
+    }
+    try {
+        const ChatPtr current = chat();
+        const MessagePtr &last = current->lastMessage();
+        MessageManager &store = MessageManager::defaultManager();
+        const QList<MessagePtr> stored = store.getAllMessagesOrdered(_chatId);
+        if (last && stored.isEmpty()) {
+            startDetached(store.fetchMessages(_chatId), QStringLiteral("fetching messages"));
+        } else if (last) {
+            const MessagePtr &newest = stored.first();
+            const qint64 chatTime = current->lastMessageTimestamp().value_or(0);
+            if (newest->id() < last->id() || _lastSeenChatTimestamp.value_or(0) < chatTime) {
+                startDetached(store.fetchMessages(_chatId, newest->id(), timestampText(newest)),
+                              QStringLiteral("fetching newer messages"));
+                _lastSeenChatTimestamp = current->lastMessageTimestamp();
+            }
+        }
+    } catch (const std::exception &error) {
+        qDebug().noquote() << error.what();
+    }
+    emit chatChanged();
+}
+
+// New messages are read while the window is in front.
+void ChatController::onMessagesUpdated() {
+    if (_chatId == 0) {
+        return;
+    }
+    emit chatChanged();
+    if (!AppStateManager::defaultManager().isCurrentWindowInBackground()) {
+        startDetached(ChatManager::defaultManager().marksAsRead(_chatId), QStringLiteral("marking as read"));
+        startDetached(PlatformNotificationManager::defaultManager().removeNotification(_chatId),
+                      QStringLiteral("removing the chat's notification"));
+    }
+    AppStateManager::defaultManager().updateBadges();
+}
+
+void ChatController::adoptCreatedChat(const ChatPtr &created) {
+    _chatId = created->id();
+    _record = created;
+    EntityManager::defaultManager().setOpenChatId(_chatId);
+    _messages->setChatId(_chatId);
+    emit chatChanged();
+}
+
+ChatPtr ChatController::chat() const {
+    if (_chatId != 0) {
+        if (ChatPtr stored = ChatManager::defaultManager().getById(_chatId)) {
+            return stored;
+        }
+    }
+    return _record ? _record : std::make_shared<Chat>();
+}
+
+QString ChatController::name() const {
+    return chat()->name();
+}
+
+QString ChatController::subText() const {
+    const ChatPtr current = chat();
+    if (current->isGroup()) {
+        const qsizetype members = current->memberIds().size();
+        return members == 1 ? tr("1 member") : tr("%1 members").arg(members);
+    }
+    const UserPtr other = current->getOtherUser();
+    if (!other) {
+        return {};
+    }
+    if (other->accountDeleted()) {
+        return tr("deleted user");
+    }
+    const std::optional<QString> lastOnline = DateFormatter::formatDate(other->lastOnline());
+    return lastOnline ? tr("last online:") + QLatin1Char(' ') + *lastOnline : QString();
+}
+
+QString ChatController::thumbnailUrl() const {
+    return chat()->thumbnailUrl().value_or(QString());
+}
+
+bool ChatController::isGroup() const {
+    return chat()->isGroup();
+}
+
+bool ChatController::hasMenu() const {
+    return isGroup() && _chatId != 0;
+}
+
+bool ChatController::notificationsEnabled() const {
+    return chat()->notificationsEnabled();
+}
+
+bool ChatController::composerHidden() const {
+    const ChatPtr current = chat();
+    if (current->isGroup()) {
+        return false;
+    }
+    const UserPtr other = current->getOtherUser();
+    return other && other->accountDeleted();
+}

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "ComposerController.h"
+#include "Entities/Chat.h"
+#include "MessageListModel.h"
+#include "Service/Notifier.h"
+
+#include <QObject>
+#include <QQmlEngine>
+#include <QQmlParserStatus>
+#include <QVariant>
+
+// The state of one open conversation: which chat it shows (a chat the service does not know yet has
+// the id 0 until its first message creates it), the app bar's texts, the message rows and the
+// composer. While it lives, the chat counts as open (no desktop notification for it while the
+// window is in front), the chat's draft is in the composer, and the chat is marked as read whenever
+// new messages arrive while the window is in front.
+//
+//     ChatController { chatId: 12 }
+class ChatController : public QObject, public QQmlParserStatus {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
+    // A QML number: ids fit into its 53 bits.
+    Q_PROPERTY(double chatId READ chatIdNumber WRITE setChatIdNumber NOTIFY chatChanged)
+    // The record to show while the store has none (a ChatPtr); set before the controller is complete.
+    Q_PROPERTY(QVariant chat READ chatRecord WRITE setChatRecord NOTIFY chatChanged)
+    Q_PROPERTY(MessageListModel *messages READ messages CONSTANT)
+    Q_PROPERTY(ComposerController *composer READ composer CONSTANT)
+    Q_PROPERTY(QString name READ name NOTIFY chatChanged)
+    Q_PROPERTY(QString subText READ subText NOTIFY chatChanged)
+    Q_PROPERTY(QString thumbnailUrl READ thumbnailUrl NOTIFY chatChanged)
+    Q_PROPERTY(bool isGroup READ isGroup NOTIFY chatChanged)
+    // The chat menu belongs to groups the service knows.
+    Q_PROPERTY(bool hasMenu READ hasMenu NOTIFY chatChanged)
+    Q_PROPERTY(bool notificationsEnabled READ notificationsEnabled NOTIFY chatChanged)
+    // Nobody can answer a deleted user.
+    Q_PROPERTY(bool composerHidden READ composerHidden NOTIFY chatChanged)
+
+public:
+    explicit ChatController(QObject *parent = nullptr);
+    ~ChatController() override;
+
+    void classBegin() override {}
+    void componentComplete() override;
+
+    qint64 chatId() const { return _chatId; }
+    void setChatId(qint64 chatId);
+    double chatIdNumber() const { return double(_chatId); }
+    void setChatIdNumber(double chatId) { setChatId(qint64(chatId)); }
+    QVariant chatRecord() const;
+    void setChatRecord(const QVariant &chat);
+    MessageListModel *messages() const { return _messages; }
+    ComposerController *composer() const { return _composer; }
+
+    // The store's chat, else the record handed over, else an empty chat.
+    ChatPtr chat() const;
+    QString name() const;
+    QString subText() const;
+    QString thumbnailUrl() const;
+    bool isGroup() const;
+    bool hasMenu() const;
+    bool notificationsEnabled() const;
+    bool composerHidden() const;
+
+    // The composer created the chat with its first message.
+    void adoptCreatedChat(const ChatPtr &chat);
+
+signals:
+    void chatChanged();
+
+private:
+    void open();
+    void registerForUpdates();
+    void unregister();
+    void onChatsUpdated();
+    void onMessagesUpdated();
+
+    qint64 _chatId = 0;
+    ChatPtr _record;
+    bool _opened = false;
+    MessageListModel *_messages;
+    ComposerController *_composer;
+    std::optional<qint64> _lastSeenChatTimestamp;
+    NotifierCallback _onChatsUpdated;
+    NotifierCallback _onMessagesUpdated;
+};
+
+Q_DECLARE_METATYPE(ChatPtr)

@@ -1,0 +1,259 @@
+#include "ComposerController.h"
+
+#include "ChatController.h"
+#include "EntityManagers/ChatManager.h"
+#include "EntityManagers/DetachedTask.h"
+#include "EntityManagers/EntityManager.h"
+#include "EntityManagers/MessageManager.h"
+#include "EntityManagers/UserManager.h"
+#include "Net/LoginManager.h"
+#include "Service/SettingsManager.h"
+
+#include <QDebug>
+#include <QPointer>
+#include <stdexcept>
+
+namespace {
+QString timestampText(const MessagePtr &message) {
+    return message->sentTimestamp() ? QString::number(*message->sentTimestamp()) : QStringLiteral("0");
+}
+
+// One attempt of a post; the arguments are copies, so a repeat after a new login reads the files
+// again even when the screen has closed meanwhile. (Each call is made into a named task before it is
+// awaited: temporaries inside a co_await expression are not safe with this compiler.)
+QCoro::Task<Response> postComposed(qint64 chatId, QString text, QList<SelectedFile> selection,
+                                   std::optional<qint64> quoteId) {
+    std::optional<QStringList> names;
+    std::optional<QList<QByteArray>> data;
+    if (!selection.isEmpty()) {
+        names.emplace();
+        for (const SelectedFile &file : std::as_const(selection)) {
+            names->append(FileSelectManager::fileNameOf(file.path));
+        }
+        QCoro::Task<QList<QByteArray>> reading = FileSelectManager::readFileData(selection);
+        data = co_await std::move(reading);
+    }
+    QCoro::Task<Response> posting =
+        MessageManager::defaultManager().postMessage(chatId, text, names, data, quoteId);
+    co_return co_await std::move(posting);
+}
+
+bool isEnter(int key) {
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+} // namespace
+
+ComposerController::ComposerController(ChatController *chat)
+    : QObject(chat)
+    , _chat(chat) {
+    _files.setSuccessCallback([this] { emit filesChanged(); });
+    _files.setErrorCallback([this] {
+        qDebug().noquote() << "error:" << _files.errorText().value_or(QString());
+        emit filesChanged();
+    });
+}
+
+bool ComposerController::keyPressed(int key, int modifiers) {
+    const bool sendOnEnter = SettingsManager::defaultManager().sendOnEnter();
+    const bool shift = modifiers & Qt::ShiftModifier;
+    if (shift) {
+        _keyFlag = true;
+    }
+    if (!isEnter(key)) {
+        return false;
+    }
+    const bool command = modifiers & (Qt::ControlModifier | Qt::MetaModifier);
+    if (!command && (!sendOnEnter || shift)) {
+        return false; // the field inserts a line feed
+    }
+    _keyFlag = true;
+    send();
+    return true;
+}
+
+void ComposerController::keyReleased() {
+    _keyFlag = false;
+}
+
+// A line feed that arrives as text (pasted, or from an input method) sends like Enter would.
+void ComposerController::setText(const QString &text) {
+    if (text == _text) {
+        return;
+    }
+    const QString last = _text;
+    _text = text;
+    emit textChanged();
+    if (!SettingsManager::defaultManager().sendOnEnter() || _keyFlag) {
+        return;
+    }
+    const qsizetype grown = text.size() - last.size();
+    if ((grown == 1 || grown == 2) && text.endsWith(QLatin1Char('\n')) &&
+        text.count(QLatin1Char('\n')) > last.count(QLatin1Char('\n'))) {
+        replaceText(text.trimmed());
+        send();
+    }
+}
+
+void ComposerController::replaceText(const QString &text) {
+    if (text != _text) {
+        _text = text;
+        emit textChanged();
+    }
+    emit textReplaced(text);
+}
+
+void ComposerController::showDraft(const QString &draft) {
+    replaceText(draft);
+}
+
+void ComposerController::send() {
+    startDetached(sendMessage(), QStringLiteral("sending a message"));
+}
+
+QCoro::Task<> ComposerController::sendMessage() {
+    if (_sending) {
+        co_return;
+    }
+    const QPointer<ComposerController> self(this);
+    MessageManager &store = MessageManager::defaultManager();
+    const QString sentText = _text;
+    const QString trimmed = sentText.trimmed();
+    qint64 chatId = _chat->chatId();
+    const QList<MessagePtr> shown = chatId == 0 ? QList<MessagePtr>() : store.getAllMessagesOrdered(chatId);
+    const MessagePtr newest = shown.value(0);
+    const QList<SelectedFile> selection = _files.selectedFiles();
+    if (trimmed.isEmpty() && selection.isEmpty()) {
+        co_return;
+    }
+    setSending(true, !selection.isEmpty());
+    try {
+        if (chatId == 0) {
+            if (const UserPtr other = _chat->chat()->getOtherUser()) {
+                QCoro::Task<ChatPtr> creating = ChatManager::defaultManager().createChat(other);
+                const ChatPtr created = co_await std::move(creating);
+                if (!self) {
+                    co_return;
+                }
+                if (created) {
+                    _chat->adoptCreatedChat(created);
+                }
+            }
+            chatId = _chat->chatId();
+        }
+        if (chatId == 0) {
+            throw std::runtime_error("Could not create chat!");
+        }
+        const std::optional<qint64> quoteId = _quotedMessageId;
+        QCoro::Task<Response> posting =
+            LoginManager::defaultManager().loginIfFailed([chatId, trimmed, selection, quoteId] {
+                return postComposed(chatId, trimmed, selection, quoteId);
+            });
+        const Response response = co_await std::move(posting);
+        if (!self) {
+            co_return;
+        }
+        const std::optional<QJsonValue> sent = response.getElement(QStringLiteral("message"));
+        if (response.success() && sent) {
+            removeSentText(sentText);
+            store.setMessageDraft(chatId, QString());
+            clearQuote();
+            clearFiles();
+            const QJsonObject message = sent->toObject();
+            if (message.value(QStringLiteral("id")).toInteger() > 0) {
+                store.storeSentMessage(chatId, message);
+            }
+        }
+        if (!newest) {
+            startDetached(store.fetchMessages(chatId), QStringLiteral("fetching messages"));
+            startDetached(EntityManager::defaultManager().fetchAll(true), QStringLiteral("fetching updates"));
+        } else {
+            startDetached(store.fetchMessages(chatId, newest->id(), timestampText(newest)),
+                          QStringLiteral("fetching newer messages"));
+        }
+    } catch (const std::exception &error) {
+        qDebug().noquote() << error.what();
+    }
+    if (self) {
+        setSending(false, false);
+    }
+}
+
+void ComposerController::removeSentText(const QString &sent) {
+    QString remaining = _text;
+    if (remaining.startsWith(sent)) {
+        remaining.remove(0, sent.size());
+    } else if (const qsizetype at = remaining.indexOf(sent); at >= 0) {
+        remaining.remove(at, sent.size());
+    } else {
+        return; // the sent words were edited meanwhile: nothing is taken away
+    }
+    // What was typed during the send starts the next message.
+    qsizetype start = 0;
+    while (start < remaining.size() && remaining.at(start).isSpace()) {
+        ++start;
+    }
+    replaceText(remaining.mid(start));
+}
+
+void ComposerController::setSending(bool sending, bool showProgress) {
+    _sending = sending;
+    _showProgress = sending && showProgress;
+    emit sendingChanged();
+}
+
+void ComposerController::quote(qint64 messageId) {
+    _quotedMessageId = messageId;
+    emit quoteChanged();
+}
+
+void ComposerController::clearQuote() {
+    if (_quotedMessageId) {
+        _quotedMessageId.reset();
+        emit quoteChanged();
+    }
+}
+
+QString ComposerController::quoteAuthor() const {
+    const MessagePtr quoted = MessageManager::defaultManager().getMessage(_chat->chatId(), _quotedMessageId);
+    const UserPtr author = quoted ? UserManager::defaultManager().getById(quoted->senderID()) : nullptr;
+    return author ? author->displayName() : QString();
+}
+
+QString ComposerController::quoteText() const {
+    const MessagePtr quoted = MessageManager::defaultManager().getMessage(_chat->chatId(), _quotedMessageId);
+    return quoted ? quoted->text() : QString();
+}
+
+QString ComposerController::filesLabel() const {
+    const QStringList names = _files.getSelectedFilenames();
+    return names.size() == 1 ? names.first() : tr("%1 file attachments").arg(names.size());
+}
+
+void ComposerController::chooseFiles() {
+    if (!_sending) {
+        startDetached(_files.showFileSelect(), QStringLiteral("choosing files"));
+    }
+}
+
+void ComposerController::clearFiles() {
+    _files.clearSelection();
+    emit filesChanged();
+}
+
+void ComposerController::dropFiles(const QList<QUrl> &urls) {
+    setDragging(false);
+    QList<SelectedFile> dropped;
+    for (const QUrl &url : urls) {
+        if (url.isLocalFile()) {
+            dropped.append(SelectedFile{url.toLocalFile(), std::nullopt});
+        }
+    }
+    _files.droppedFiles(dropped);
+}
+
+void ComposerController::setDragging(bool dragging) {
+    if (dragging != _dragging) {
+        _dragging = dragging;
+        emit draggingChanged();
+    }
+}

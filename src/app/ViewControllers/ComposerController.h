@@ -1,0 +1,90 @@
+#pragma once
+
+#include "Service/FileSelectManager.h"
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QQmlEngine>
+#include <QUrl>
+
+class ChatController;
+
+// The lower part of a conversation: the text being written (a mirror of the text field), what Enter
+// does, the quoted message, the chosen files and sending. A message whose send fails keeps its text,
+// quote and files; text typed while a message is being sent stays in the field.
+class ComposerController : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Part of a ChatController")
+    Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
+    Q_PROPERTY(bool sending READ sending NOTIFY sendingChanged)
+    // Files are being sent: the progress ring replaces the buttons.
+    Q_PROPERTY(bool showProgress READ showProgress NOTIFY sendingChanged)
+    Q_PROPERTY(bool hasQuote READ hasQuote NOTIFY quoteChanged)
+    Q_PROPERTY(QString quoteAuthor READ quoteAuthor NOTIFY quoteChanged)
+    Q_PROPERTY(QString quoteText READ quoteText NOTIFY quoteChanged)
+    Q_PROPERTY(bool hasFiles READ hasFiles NOTIFY filesChanged)
+    Q_PROPERTY(QString filesLabel READ filesLabel NOTIFY filesChanged)
+    // Files are dragged over the screen.
+    Q_PROPERTY(bool dragging READ dragging WRITE setDragging NOTIFY draggingChanged)
+
+public:
+    explicit ComposerController(ChatController *chat);
+
+    QString text() const { return _text; }
+    // The field's text changed (typed, pasted or replaced).
+    void setText(const QString &text);
+    bool sending() const { return _sending; }
+    bool showProgress() const { return _showProgress; }
+    bool hasQuote() const { return _quotedMessageId.has_value(); }
+    QString quoteAuthor() const;
+    QString quoteText() const;
+    bool hasFiles() const { return _files.hasSelectedFiles(); }
+    QString filesLabel() const;
+    bool dragging() const { return _dragging; }
+    void setDragging(bool dragging);
+    FileSelectManager &files() { return _files; }
+    std::optional<qint64> quotedMessageId() const { return _quotedMessageId; }
+
+    // A key reached the text field; true when it was taken (Enter that sends: no line feed).
+    Q_INVOKABLE bool keyPressed(int key, int modifiers);
+    Q_INVOKABLE void keyReleased();
+    Q_INVOKABLE void send();
+    Q_INVOKABLE void quote(qint64 messageId);
+    Q_INVOKABLE void clearQuote();
+    Q_INVOKABLE void chooseFiles();
+    Q_INVOKABLE void clearFiles();
+    // Files dropped onto the screen join the selection.
+    Q_INVOKABLE void dropFiles(const QList<QUrl> &urls);
+
+    // The chat's draft goes into the field when the screen opens.
+    void showDraft(const QString &draft);
+    // Sends and completes when the post and the follow-up fetches have been started.
+    QCoro::Task<> sendMessage();
+
+signals:
+    void textChanged();
+    // The field must show this text, with the caret at its end.
+    void textReplaced(const QString &text);
+    void sendingChanged();
+    void quoteChanged();
+    void filesChanged();
+    void draggingChanged();
+
+private:
+    void replaceText(const QString &text);
+    void setSending(bool sending, bool showProgress);
+    // After a successful send: the sent text leaves the field, whatever was typed meanwhile stays.
+    void removeSentText(const QString &sent);
+
+    ChatController *_chat;
+    QString _text;
+    // Set by Shift on key-down and by an Enter that sends, cleared on key-up: a line feed typed
+    // meanwhile does not send.
+    bool _keyFlag = false;
+    bool _sending = false;
+    bool _showProgress = false;
+    bool _dragging = false;
+    std::optional<qint64> _quotedMessageId;
+    FileSelectManager _files;
+};

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "Platform/FileOpenDialog.h"
+
+#include <QObject>
+#include <QQmlEngine>
+#include <QStringList>
+#include <QUrl>
+
+// The way from the file selection (core, no QML) to the window's file-open dialog (QML): a request
+// to open the dialog, and the files chosen or the dialog cancelled. The window's FileDialogHost
+// attaches itself while it exists.
+class FileDialogRequests : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    static FileDialogRequests &instance();
+    static FileDialogRequests *create(QQmlEngine *, QJSEngine *);
+    // Makes the window's dialog the one the file selection opens.
+    static void installAsFileOpenDialog();
+
+    bool hasHost() const { return _hosts > 0; }
+    Q_INVOKABLE void attachHost() { ++_hosts; }
+    Q_INVOKABLE void detachHost() { --_hosts; }
+    // The dialog closed: the chosen files, none when it was cancelled.
+    Q_INVOKABLE void finish(const QList<QUrl> &files);
+
+signals:
+    void openRequested();
+    void finished(const QStringList &paths);
+
+private:
+    FileDialogRequests() = default;
+
+    int _hosts = 0;
+};
+
+// The file-open dialog of the window, for the file selection.
+class QuickFileOpenDialog : public FileOpenDialog {
+public:
+    QCoro::Task<QStringList> chooseFiles() override;
+};

@@ -1,0 +1,66 @@
+pragma Singleton
+
+import QtQuick
+import QtQuick.Controls
+import Tavuna
+
+// The one way between screens. Rows, buttons, notification clicks and the screens themselves ask
+// here; the signed-in page hands over its page stack and its tab model while it lives.
+//
+//     onClicked: Navigation.openChat(entityId)
+QtObject {
+    id: navigation
+
+    // The page stack above the tabs and the model of the selected tab; null while nobody is signed in.
+    property StackView stack: null
+    property MainViewModel tabs: null
+
+    // Pages by file: the pages themselves use Navigation, so naming their types here would make the
+    // two depend on each other.
+    readonly property url chatPage: Qt.resolvedUrl("ChatViewController.qml")
+    readonly property url createChatPage: Qt.resolvedUrl("CreateChatViewController.qml")
+
+    // The signed-in page registers itself; a page that goes away unregisters only if it is still the
+    // registered one, because a rebuilt window registers its successor first.
+    function attach(pageStack, tabModel) {
+        stack = pageStack;
+        tabs = tabModel;
+    }
+    function detach(pageStack) {
+        if (stack === pageStack) {
+            stack = null;
+            tabs = null;
+        }
+    }
+
+    // A chat by id; `chat` is the record to show while the store has none (a direct chat the service
+    // does not know yet has the id 0).
+    function openChat(chatId, chat) {
+        return push(chatPage, {
+            "chatId": chatId,
+            "chat": chat === undefined ? null : chat
+        });
+    }
+    function openCreateChat() {
+        return push(createChatPage, {});
+    }
+    // Closes every page above the tabs and selects the tab (0 chats, 1 events, 2 messages, 3 settings).
+    function showTab(index) {
+        if (!stack)
+            return;
+        stack.pop(null, StackView.Immediate);
+        if (tabs)
+            tabs.currentIndex = index;
+    }
+    function push(page, properties) {
+        return stack ? stack.push(page, properties === undefined ? {} : properties) : null;
+    }
+    // The current page gives way to another, so that Back skips it.
+    function replace(page, properties) {
+        return stack ? stack.replace(page, properties === undefined ? {} : properties) : null;
+    }
+    function back() {
+        if (stack && stack.depth > 1)
+            stack.pop();
+    }
+}

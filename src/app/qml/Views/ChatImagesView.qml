@@ -1,0 +1,57 @@
+import QtQuick
+import QtQuick.Controls
+import Tavuna
+
+// The thumbnails of a message's pictures in wrapping lines; a tap opens the picture in the gallery.
+// Each cell's place comes with the row (the grid's table of heights and width shares).
+Item {
+    id: root
+
+    // Per picture: index, thumbnailUrl, imageUrl, filename, fileHash, left, top, widthFactor, height.
+    property var images: []
+    property real gridHeight: 0
+
+    signal imageTapped(var image)
+
+    implicitHeight: Theme.scaled(gridHeight)
+    clip: true
+
+    Repeater {
+        model: root.images
+
+        delegate: Item {
+            id: cell
+
+            required property var modelData
+            // The repeater's items are children of the grid.
+            readonly property ChatImagesView grid: cell.parent as ChatImagesView
+
+            x: cell.modelData.left * (cell.grid ? cell.grid.width : 0)
+            y: Theme.scaled(cell.modelData.top)
+            width: cell.modelData.widthFactor * (cell.grid ? cell.grid.width : 0)
+            height: Theme.scaled(cell.modelData.height)
+
+            CachedFileSource {
+                id: thumbnail
+
+                url: cell.modelData.thumbnailUrl
+            }
+
+            // Empty while the thumbnail is downloaded, and for a file that cannot be read.
+            RoundImageView {
+                anchors.fill: parent
+                anchors.margins: 1
+                cornerRadius: Theme.element.chatBoxBorder
+                source: thumbnail.source
+                onUnreadable: thumbnail.markUnreadable()
+            }
+
+            TapHandler {
+                onTapped: {
+                    if (cell.grid)
+                        cell.grid.imageTapped(cell.modelData);
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,132 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Tavuna
+
+// The message input at the bottom of a conversation: a text field that grows with its text up to a
+// limit, the attach button and the round send button (a progress ring while files are sent).
+// What Enter does and how a message is sent is the composer's.
+Rectangle {
+    id: root
+
+    required property ComposerController composer
+    readonly property alias input: input
+
+    implicitHeight: Math.min(Math.max(input.implicitHeight, Theme.element.chatNewMessageMin), Theme.element.chatNewMessageMax) + 2 * Theme.boxPadding.small
+    color: Theme.inputAreaBackground
+
+    Rectangle {
+        width: parent.width
+        height: 1
+        color: Theme.rowSeparator
+    }
+
+    ScrollView {
+        id: scroller
+
+        anchors.left: parent.left
+        anchors.leftMargin: Theme.boxPadding.medium
+        anchors.right: buttons.left
+        anchors.top: parent.top
+        anchors.topMargin: Theme.boxPadding.small
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: Theme.boxPadding.small
+
+        TextArea {
+            id: input
+
+            objectName: "composerInput"
+            wrapMode: TextArea.Wrap
+            background: null
+            font: Theme.text.chatNewMessage.font
+            color: Theme.text.chatNewMessage.color
+            leftPadding: 0
+            topPadding: 4
+            rightPadding: Theme.boxPadding.small
+            bottomPadding: Theme.boxPadding.small
+            focus: true
+            Keys.onPressed: event => {
+                if (root.composer.keyPressed(event.key, event.modifiers))
+                    event.accepted = true;
+            }
+            Keys.onReleased: root.composer.keyReleased()
+            onTextChanged: root.composer.text = text
+        }
+    }
+
+    Connections {
+        target: root.composer
+        function onTextReplaced(text) {
+            input.text = text;
+            input.cursorPosition = text.length;
+        }
+    }
+
+    Row {
+        id: buttons
+
+        anchors.right: parent.right
+        anchors.rightMargin: Theme.boxPadding.small
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: Theme.boxPadding.small
+        spacing: Theme.boxPadding.small
+
+        ProgressRingView {
+            id: ring
+
+            objectName: "sendProgress"
+            visible: root.composer.showProgress
+            width: Theme.element.chatSendButton
+            height: width
+            lineWidth: Theme.scaled(4)
+            color: Theme.primary
+
+            NumberAnimation on value {
+                from: 0
+                to: 1
+                duration: 2000
+                loops: Animation.Infinite
+                running: root.composer.showProgress
+            }
+        }
+
+        ToolButton {
+            objectName: "attachButton"
+            visible: !root.composer.showProgress
+            enabled: !root.composer.sending
+            width: Theme.element.chatSendButton
+            height: width
+            onClicked: root.composer.chooseFiles()
+
+            IconView {
+                anchors.centerIn: parent
+                width: Theme.element.chatIcons
+                height: width
+                name: root.composer.dragging ? "fileOpen" : "attach"
+                color: Theme.text.chatNewMessage.color
+            }
+        }
+
+        RoundButton {
+            objectName: "sendButton"
+            visible: !root.composer.showProgress
+            width: Theme.element.chatSendButton
+            height: width
+            padding: 0
+            topInset: 0
+            bottomInset: 0
+            leftInset: 0
+            rightInset: 0
+            Material.background: Theme.floatingButton
+            onClicked: root.composer.send()
+
+            IconView {
+                anchors.centerIn: parent
+                width: Theme.element.chatIcons
+                height: width
+                name: "send"
+                color: Theme.floatingButtonIcon
+            }
+        }
+    }
+}

@@ -1,0 +1,109 @@
+import QtQuick
+import QtQuick.Controls
+import Tavuna
+
+// The messages of a conversation, newest at the bottom, with a label above each day. Near the top,
+// and while the messages do not fill the view, the next page of older messages is fetched.
+ListView {
+    id: list
+
+    required property MessageListModel messages
+    property bool isGroup: false
+
+    signal imageTapped(var image)
+    signal menuRequested(point position, double messageId)
+
+    // The rows do not fill the view: older pages are fetched until they do or none is left.
+    function fillIfShort() {
+        if (count > 0 && contentHeight < height)
+            messages.loadOlder();
+    }
+
+    objectName: "messageList"
+    model: messages
+    verticalLayoutDirection: ListView.BottomToTop
+    clip: true
+    boundsBehavior: Flickable.StopAtBounds
+    ScrollBar.vertical: ScrollBar {
+    }
+
+    // The distance from the top of the content to the top of the view.
+    onContentYChanged: messages.scrolled(contentY - originY)
+    onCountChanged: fillCheck.restart()
+    onHeightChanged: fillCheck.restart()
+
+    // Checks once the rows of a change are laid out.
+    Timer {
+        id: fillCheck
+
+        interval: 0
+        onTriggered: list.fillIfShort()
+    }
+
+    Connections {
+        target: list.messages
+        function onLoadingOlderChanged() {
+            fillCheck.restart();
+        }
+    }
+
+    delegate: Item {
+        id: row
+
+        required property int index
+        required property double messageId
+        required property bool isSeparator
+        required property string text
+        required property string richText
+        required property bool hasText
+        required property bool special
+        required property bool own
+        required property string timeText
+        required property string senderThumbnailUrl
+        required property string senderThumbnailText
+        required property bool hasQuote
+        required property string quoteRichText
+        required property string shortQuoteRichText
+        required property var images
+        required property real imagesHeight
+        required property var files
+        required property var reactions
+        readonly property MessageListView view: row.ListView.view as MessageListView
+
+        width: ListView.view.width
+        height: isSeparator ? separator.implicitHeight : bubble.implicitHeight
+
+        DateSeparatorView {
+            id: separator
+
+            visible: row.isSeparator
+            width: parent.width
+            text: row.isSeparator ? row.text : ""
+        }
+
+        ChatItemView {
+            id: bubble
+
+            visible: !row.isSeparator
+            width: parent.width
+            isGroup: row.view.isGroup
+            own: row.own
+            hasText: row.hasText
+            richText: row.richText
+            special: row.special
+            timeText: row.timeText
+            senderThumbnailUrl: row.senderThumbnailUrl
+            senderThumbnailText: row.senderThumbnailText
+            hasQuote: row.hasQuote
+            quoteRichText: row.quoteRichText
+            shortQuoteRichText: row.shortQuoteRichText
+            images: row.images
+            imagesHeight: row.imagesHeight
+            files: row.files
+            reactions: row.reactions
+            onImageTapped: image => row.view.imageTapped(image)
+            onFileTapped: index => row.view.messages.openFile(row.index, index)
+            onMenuRequested: position => row.view.menuRequested(position, row.messageId)
+        }
+    }
+}

@@ -1,0 +1,253 @@
+#include "../../unit/EntityManagers/ChatStoresFixture.h"
+#include "ChatController.h"
+#include "ConversationFixture.h"
+
+#include "EntityManagers/EntityManager.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+class ComposerControllerTest : public ConversationTest {
+protected:
+    void SetUp() override {
+        ConversationTest::SetUp();
+        storeChat(11);
+    }
+
+    std::unique_ptr<ChatController> openChat(qint64 chatId, ChatPtr record = nullptr) {
+        auto chat = std::make_unique<ChatController>();
+        chat->setChatId(chatId);
+        if (record) {
+            chat->setChatRecord(QVariant::fromValue(record));
+        }
+        chat->componentComplete();
+        return chat;
+    }
+
+    static std::string postedAnswer(qint64 id, const char *text) {
+        const QJsonObject answer{{"status", QJsonObject{{"code", 0}}},
+                                 {"message", messageJson(id, text, localSeconds(2025, 12, 15, 10, 0), 1)}};
+        return QJsonDocument(answer).toJson(QJsonDocument::Compact).toStdString();
+    }
+
+    std::vector<TestHttpsServer::ReceivedRequest> posts() const {
+        std::vector<TestHttpsServer::ReceivedRequest> found;
+        for (const auto &request : server->received()) {
+            if (request.method == "POST" && request.path.find("/messages") != std::string::npos) {
+                found.push_back(request);
+            }
+        }
+        return found;
+    }
+
+    static std::string param(const TestHttpsServer::ReceivedRequest &request, const std::string &key) {
+        for (const auto &[name, value] : sentParams(request)) {
+            if (name == key) {
+                return value;
+            }
+        }
+        return "<absent>";
+    }
+
+    void waitUntilSent(ComposerController &composer) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !composer.sending(); }, 10000));
+    }
+};
+
+TEST_F(ComposerControllerTest, enterSendsOrBreaksTheLineAsTheSettingSays) {
+    struct Case {
+        bool sendOnEnter;
+        int modifiers;
+        int key;
+        bool sends;
+    };
+    const Case cases[] = {
+        {true, Qt::NoModifier, Qt::Key_Return, true},       {true, Qt::NoModifier, Qt::Key_Enter, true},
+        {true, Qt::ShiftModifier, Qt::Key_Return, false},   {true, Qt::ControlModifier, Qt::Key_Return, true},
+        {false, Qt::NoModifier, Qt::Key_Return, false},     {false, Qt::ShiftModifier, Qt::Key_Return, false},
+        {false, Qt::ControlModifier, Qt::Key_Return, true}, {false, Qt::MetaModifier, Qt::Key_Return, true},
+        {true, Qt::NoModifier, Qt::Key_A, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "sendOnEnter " << c.sendOnEnter << ", modifiers " << c.modifiers
+                                        << ", key " << c.key);
+        settings().setValue(QStringLiteral("sendOnEnter"),
+                            c.sendOnEnter ? QStringLiteral("1") : QStringLiteral("0"));
+        server->setAnswer(postedAnswer(100, "hi"));
+        const auto chat = openChat(11);
+        ComposerController &composer = *chat->composer();
+        composer.setText(QStringLiteral("hi"));
+        const auto before = posts().size();
+        EXPECT_EQ(composer.keyPressed(c.key, c.modifiers), c.sends) << "whether the key was taken";
+        composer.keyReleased();
+        waitUntilSent(composer);
+        QTest::qWait(20);
+        EXPECT_EQ(posts().size(), before + (c.sends ? 1 : 0));
+    }
+}
+
+TEST_F(ComposerControllerTest, emptyOrBlankTextIsNotSentButFilesAreWithEmptyText) {
+    const auto chat = openChat(11);
+    ComposerController &composer = *chat->composer();
+    composer.setText(QStringLiteral("  \n \n"));
+    awaitTask(composer.sendMessage());
+    EXPECT_TRUE(posts().empty());
+
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("notes.txt")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("some notes");
+    file.close();
+    composer.dropFiles({QUrl::fromLocalFile(file.fileName())});
+    EXPECT_EQ(composer.filesLabel(), QStringLiteral("notes.txt"));
+    server->setAnswer(postedAnswer(101, ""));
+    awaitTask(composer.sendMessage());
+    ASSERT_EQ(posts().size(), 1u);
+    EXPECT_EQ(param(posts().front(), "text"), "");
+    EXPECT_EQ(param(posts().front(), "attachments[0][filename]"), "notes.txt");
+    EXPECT_EQ(param(posts().front(), "attachments[0][data]"),
+              QByteArray("some notes").toBase64().toStdString());
+    EXPECT_FALSE(composer.hasFiles());
+}
+
+TEST_F(ComposerControllerTest, aPastedShortTextEndingInALineFeedSends) {
+    settings().setValue(QStringLiteral("sendOnEnter"), QStringLiteral("1"));
+    server->setAnswer(postedAnswer(102, "ok"));
+    const auto chat = openChat(11);
+    ComposerController &composer = *chat->composer();
+
+    composer.setText(QStringLiteral("first line"));
+    composer.setText(QStringLiteral("first line\nsecond line\n")); // a long paste: kept as typed
+    EXPECT_TRUE(posts().empty());
+
+    composer.setText(QStringLiteral("ok"));
+    composer.keyPressed(Qt::Key_Shift, Qt::ShiftModifier); // Shift held: a line feed is a line feed
+    composer.setText(QStringLiteral("ok\n"));
+    composer.keyReleased();
+    EXPECT_TRUE(posts().empty());
+
+    composer.setText(QStringLiteral("ok"));
+    QSignalSpy replaced(&composer, &ComposerController::textReplaced);
+    composer.setText(QStringLiteral("ok\n"));
+    waitUntilSent(composer);
+    ASSERT_EQ(posts().size(), 1u);
+    EXPECT_EQ(param(posts().front(), "text"), "ok");
+    EXPECT_EQ(composer.text(), QString());
+    ASSERT_GE(replaced.count(), 1);
+    EXPECT_EQ(replaced.first().at(0).toString(), QStringLiteral("ok")); // no line feed left behind
+}
+
+TEST_F(ComposerControllerTest, textTypedDuringASendStaysInTheField) {
+    const auto chat = openChat(11);
+    ComposerController &composer = *chat->composer();
+    server->setAnswer(postedAnswer(103, "first"));
+    server->holdAnswers();
+    composer.setText(QStringLiteral("first"));
+    composer.send();
+    ASSERT_TRUE(composer.sending());
+    composer.send(); // a second Enter meanwhile does nothing
+    composer.setText(QStringLiteral("first and more"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return posts().size() == 1; }, 10000));
+    server->releaseAnswers();
+    waitUntilSent(composer);
+    EXPECT_EQ(composer.text(), QStringLiteral("and more"));
+    EXPECT_EQ(posts().size(), 1u);
+    // The sent message shows at once, before any fetch brings it.
+    EXPECT_EQ(chat->messages()->rowCount(), 2);
+    EXPECT_EQ(chat->messages()->data(chat->messages()->index(0), MessageListModel::TextRole).toString(),
+              QStringLiteral("first"));
+}
+
+TEST_F(ComposerControllerTest, aFailedSendKeepsTextQuoteAndFilesAndStillFetches) {
+    fetch(11, {messageJson(5, "quoted", localSeconds(2025, 12, 15, 9, 0))});
+    const auto chat = openChat(11);
+    ComposerController &composer = *chat->composer();
+    composer.setText(QStringLiteral("keep me"));
+    composer.quote(5);
+    composer.dropFiles({QUrl::fromLocalFile(QStringLiteral("/nonexistent/file.pdf"))});
+    EXPECT_EQ(composer.quoteAuthor(), QStringLiteral("Bruno Berg"));
+    EXPECT_EQ(composer.quoteText(), QStringLiteral("quoted"));
+    server->setAnswer(R"({"status":{"code":1200}})");
+    const auto before = server->received().size();
+    LogCapture log;
+    awaitTask(composer.sendMessage());
+
+    EXPECT_EQ(composer.text(), QStringLiteral("keep me"));
+    EXPECT_TRUE(composer.hasQuote());
+    EXPECT_TRUE(composer.hasFiles());
+    EXPECT_FALSE(log.lines().filter(QStringLiteral("could not read file.pdf")).isEmpty())
+        << log.lines().join('\n').toStdString();
+    // The unreadable file stops the post; the follow-up fetch of newer messages still goes out.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server->received().size() > before; }, 5000));
+    EXPECT_EQ(server->received().back().method, "GET");
+    EXPECT_TRUE(posts().empty());
+
+    composer.clearFiles();
+    awaitTask(composer.sendMessage());
+    ASSERT_EQ(posts().size(), 1u);
+    EXPECT_EQ(param(posts().front(), "quoteID"), "5");
+    EXPECT_EQ(composer.text(), QStringLiteral("keep me"));
+    EXPECT_TRUE(composer.hasQuote());
+}
+
+TEST_F(ComposerControllerTest, theFirstMessageOfANewDirectChatCreatesItThenPosts) {
+    const UserPtr bruno = UserManager::defaultManager().getById(2);
+    const auto unsaved = std::make_shared<Chat>(*bruno);
+    const auto chat = openChat(0, unsaved);
+    EXPECT_EQ(chat->name(), QStringLiteral("Bruno Berg"));
+    EXPECT_TRUE(server->received().empty()) << "a chat the service does not know fetched something";
+
+    QJsonObject created = chatJson(77, "", false, 200);
+    server->queueAnswer("/v3/conversations", QJsonDocument(QJsonObject{{"status", QJsonObject{{"code", 0}}},
+                                                                       {"conversation", created}})
+                                                 .toJson(QJsonDocument::Compact)
+                                                 .toStdString());
+    server->setAnswer(postedAnswer(300, "hello"));
+    ComposerController &composer = *chat->composer();
+    composer.setText(QStringLiteral("hello"));
+    awaitTask(composer.sendMessage());
+
+    EXPECT_EQ(chat->chatId(), 77);
+    ASSERT_EQ(posts().size(), 1u);
+    EXPECT_EQ(posts().front().path, "/v3/conversations/77/messages");
+    EXPECT_EQ(EntityManager::defaultManager().openChatId(), 77);
+
+    composer.setText(QStringLiteral("again"));
+    awaitTask(composer.sendMessage());
+    ASSERT_EQ(posts().size(), 2u);
+    EXPECT_EQ(posts().back().path, "/v3/conversations/77/messages");
+}
+
+TEST_F(ComposerControllerTest, aChatThatCannotBeCreatedKeepsTheMessage) {
+    const auto unsaved = std::make_shared<Chat>(*UserManager::defaultManager().getById(2));
+    const auto chat = openChat(0, unsaved);
+    server->setAnswer(R"({"status":{"code":1200}})");
+    chat->composer()->setText(QStringLiteral("hello"));
+    LogCapture log;
+    awaitTask(chat->composer()->sendMessage());
+    EXPECT_EQ(chat->chatId(), 0);
+    EXPECT_EQ(chat->composer()->text(), QStringLiteral("hello"));
+    EXPECT_TRUE(log.lines().contains(QStringLiteral("Could not create chat!")));
+    EXPECT_TRUE(posts().empty());
+}
+
+TEST_F(ComposerControllerTest, theFilesBarNamesOneFileOrCountsThem) {
+    const auto chat = openChat(11);
+    ComposerController &composer = *chat->composer();
+    QSignalSpy changed(&composer, &ComposerController::filesChanged);
+    composer.dropFiles({QUrl::fromLocalFile(QStringLiteral("/tmp/a.pdf"))});
+    EXPECT_EQ(composer.filesLabel(), QStringLiteral("a.pdf"));
+    composer.dropFiles({QUrl::fromLocalFile(QStringLiteral("/tmp/b.pdf"))});
+    EXPECT_EQ(composer.filesLabel(), QStringLiteral("2 file attachments"));
+    useLanguage(QStringLiteral("de_DE"));
+    EXPECT_EQ(composer.filesLabel(), QStringLiteral("2 Dateianhänge"));
+    useLanguage(QStringLiteral("en_US"));
+    EXPECT_EQ(changed.count(), 2);
+    composer.clearFiles();
+    EXPECT_FALSE(composer.hasFiles());
+}
+
+} // namespace

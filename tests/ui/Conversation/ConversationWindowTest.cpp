@@ -1,0 +1,205 @@
+#include "../Window/MainWindowFixture.h"
+
+#include "AwaitTask.h"
+#include "ServicePeer.h"
+
+#include "ChatController.h"
+#include "EntityManagers/ChatManager.h"
+#include "EntityManagers/EntityManager.h"
+#include "EntityManagers/MessageManager.h"
+#include "EntityManagers/UserManager.h"
+#include "MessageListModel.h"
+#include "Service/AppStateManager.h"
+#include "Service/NotifierManager.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QQmlComponent>
+#include <QQuickItem>
+#include <QTest>
+
+namespace {
+
+// The real window signed in as the first demo user, against the demo service.
+class ConversationWindowTest : public MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        openWindow();
+        signInThroughForm(0);
+        window()->requestActivate();
+        ASSERT_TRUE(waitFor([] { return !AppStateManager::defaultManager().isCurrentWindowInBackground(); }));
+    }
+
+    ServicePeer peer(std::size_t demoUser = 1) const {
+        const auto &login = service->demoLogins().at(demoUser);
+        return ServicePeer(*service, login.username, login.password);
+    }
+
+    ChatController *openChat(qint64 chatId) {
+        NotifierManager::defaultManager().showTab(0, int(chatId));
+        EXPECT_TRUE(waitFor([this] { return find("chatView"); }));
+        return controller();
+    }
+    ChatController *controller() const {
+        QQuickItem *page = find("chatView");
+        return page ? page->property("controller").value<ChatController *>() : nullptr;
+    }
+    // The texts of the message rows the list holds, newest first.
+    QStringList rowTexts() const {
+        QStringList texts;
+        const MessageListModel *messages = controller()->messages();
+        for (int row = 0; row < messages->rowCount(); ++row) {
+            const QModelIndex index = messages->index(row);
+            if (!messages->data(index, MessageListModel::IsSeparatorRole).toBool()) {
+                texts.append(messages->data(index, MessageListModel::TextRole).toString());
+            }
+        }
+        return texts;
+    }
+    // Types into the composer and sends with Control+Enter.
+    void typeAndSend(const QString &text) {
+        type(find("composerInput"), text);
+        QTest::keyClick(window(), Qt::Key_Return, Qt::ControlModifier);
+    }
+    // A demo user who has no direct chat with the signed-in user yet.
+    UserPtr stranger() const {
+        for (std::size_t i = 1; i < service->demoLogins().size(); ++i) {
+            const qint64 id = peer(i).userId();
+            bool known = false;
+            for (const ChatPtr &chat : ChatManager::defaultManager().updateOrderedEntities()) {
+                const UserPtr other = chat->getOtherUser();
+                known = known || (!chat->isGroup() && other && other->id() == id);
+            }
+            if (!known) {
+                return UserManager::defaultManager().getById(id);
+            }
+        }
+        return nullptr;
+    }
+    std::size_t loginOf(const UserPtr &user) const {
+        for (std::size_t i = 0; i < service->demoLogins().size(); ++i) {
+            if (peer(i).userId() == user->id()) {
+                return i;
+            }
+        }
+        return 0;
+    }
+    // Navigation.openChat, as the new-chat screen calls it.
+    void openUnsavedChat(const ChatPtr &chat) {
+        QQmlComponent caller(engine.get());
+        caller.setData("import QtQuick\nimport Tavuna\nQtObject { function open(chat) { "
+                       "Navigation.openChat(0, chat) } }",
+                       QUrl());
+        std::unique_ptr<QObject> object(caller.create());
+        ASSERT_TRUE(object) << caller.errorString().toStdString();
+        QMetaObject::invokeMethod(object.get(), "open", Q_ARG(QVariant, QVariant::fromValue(chat)));
+    }
+    qint64 unreadOf(qint64 chatId) const {
+        const ChatPtr chat = ChatManager::defaultManager().getById(chatId);
+        return chat ? chat->unreadNotificationsCount() : -1;
+    }
+};
+
+TEST_F(ConversationWindowTest, aChatOpensFromTheListAndControlEnterSendsAtOnce) {
+    ASSERT_TRUE(waitFor([this] { return find("mainText"); }));
+    const ChatPtr top = ChatManager::defaultManager().updateOrderedEntities().first();
+    click(find("mainText"));
+    ASSERT_TRUE(waitFor([this] { return find("chatView"); }));
+    EXPECT_EQ(controller()->chatId(), top->id());
+    EXPECT_EQ(find("chatName")->property("text").toString(), top->name());
+    ASSERT_TRUE(waitFor([this] { return !rowTexts().isEmpty(); }));
+
+    typeAndSend(QStringLiteral("On my way"));
+    // Shown at once from the answer to the post, before any other fetch.
+    ASSERT_TRUE(waitFor([this] { return rowTexts().value(0) == QStringLiteral("On my way"); }));
+    EXPECT_EQ(find("composerInput")->property("text").toString(), QString()) << "no line feed left behind";
+}
+
+TEST_F(ConversationWindowTest, anotherPersonsMessageArrivesAndIsReadOnlyWhileTheWindowIsInFront) {
+    ServicePeer bruno = peer();
+    const qint64 chatId = bruno.directChatWith(UserManager::defaultManager().ownUserId());
+    awaitTask(EntityManager::defaultManager().fetchAll());
+    openChat(chatId);
+    ASSERT_TRUE(waitFor([&] { return unreadOf(chatId) == 0; }));
+
+    bruno.postMessage(chatId, "Are you coming to the review?");
+    ASSERT_TRUE(waitFor(
+        [this] { return rowTexts().value(0) == QStringLiteral("Are you coming to the review?"); }, 30000));
+    EXPECT_TRUE(waitFor([&] { return unreadOf(chatId) == 0; }));
+
+    // In the background the message arrives but stays unread... (The toolkit announces the window's
+    // state; the platform used in tests has no other window to switch to.)
+    emit qApp->applicationStateChanged(Qt::ApplicationInactive);
+    ASSERT_TRUE(AppStateManager::defaultManager().isCurrentWindowInBackground());
+    bruno.postMessage(chatId, "Hello?");
+    ASSERT_TRUE(waitFor([this] { return rowTexts().value(0) == QStringLiteral("Hello?"); }, 30000));
+    ASSERT_TRUE(waitFor([&] { return unreadOf(chatId) == 1; }));
+    QTest::qWait(500);
+    EXPECT_EQ(unreadOf(chatId), 1);
+
+    // ...until the window comes back to the front.
+    emit qApp->applicationStateChanged(Qt::ApplicationActive);
+    EXPECT_TRUE(waitFor([&] { return unreadOf(chatId) == 0; }));
+}
+
+TEST_F(ConversationWindowTest, scrollingToTheTopLoadsOlderPagesUntilTheFirstMessage) {
+    const UserPtr other = stranger();
+    ASSERT_TRUE(other) << "every demo user has a direct chat with the first one";
+    ServicePeer writer = peer(loginOf(other));
+    const qint64 chatId = writer.directChatWith(UserManager::defaultManager().ownUserId());
+    for (int i = 1; i <= 65; ++i) {
+        writer.postMessage(chatId, "message " + std::to_string(i));
+    }
+    awaitTask(EntityManager::defaultManager().fetchAll());
+    openChat(chatId);
+    ASSERT_TRUE(waitFor([this] { return !rowTexts().isEmpty(); }));
+    EXPECT_LE(rowTexts().size(), 20) << "more than the first page before scrolling";
+    auto *list = find("messageList");
+    ASSERT_TRUE(list);
+    for (int attempt = 0; attempt < 40 && !controller()->messages()->allOlderLoaded(); ++attempt) {
+        QMetaObject::invokeMethod(list, "positionViewAtEnd"); // the end of a bottom-up list is its top
+        QTest::qWait(200);
+    }
+    EXPECT_TRUE(controller()->messages()->allOlderLoaded());
+    EXPECT_EQ(rowTexts().size(), 65);
+    EXPECT_EQ(rowTexts().value(64), QStringLiteral("message 1"));
+}
+
+TEST_F(ConversationWindowTest, leavingWithTextKeepsItAsTheChatsDraftInTheList) {
+    const ChatPtr top = ChatManager::defaultManager().updateOrderedEntities().first();
+    openChat(top->id());
+    type(find("composerInput"), QStringLiteral("half a thought"));
+    QTest::keyClick(window(), Qt::Key_Escape);
+    ASSERT_TRUE(waitFor([this] { return !find("chatView"); }));
+    EXPECT_EQ(MessageManager::defaultManager().getMessageDraft(top->id()), QStringLiteral("half a thought"));
+    // The chat list shows the draft in the chat's row.
+    EXPECT_TRUE(waitFor([this] {
+        QQuickItem *sub = find("subText");
+        return sub && sub->property("text").toString().contains(QStringLiteral("half a thought"));
+    }));
+
+    openChat(top->id());
+    EXPECT_EQ(find("composerInput")->property("text").toString(), QStringLiteral("half a thought"));
+}
+
+TEST_F(ConversationWindowTest, theFirstMessageToSomeoneNewCreatesTheDirectChat) {
+    const UserPtr other = stranger();
+    ASSERT_TRUE(other) << "every demo user has a direct chat with the first one";
+    openUnsavedChat(std::make_shared<Chat>(*other));
+    ASSERT_TRUE(waitFor([this] { return find("chatView"); }));
+    EXPECT_EQ(controller()->chatId(), 0);
+    EXPECT_EQ(find("chatName")->property("text").toString(), other->displayName());
+
+    typeAndSend(QStringLiteral("Hello, nice to meet you"));
+    ASSERT_TRUE(waitFor([this] { return controller()->chatId() != 0; }));
+    EXPECT_TRUE(waitFor([this] { return rowTexts().value(0) == QStringLiteral("Hello, nice to meet you"); }));
+    EXPECT_TRUE(
+        waitFor([this] { return ChatManager::defaultManager().getById(controller()->chatId()) != nullptr; }));
+    const ChatPtr created = ChatManager::defaultManager().getById(controller()->chatId());
+    ASSERT_TRUE(created);
+    EXPECT_FALSE(created->isGroup());
+    EXPECT_EQ(created->getOtherUser()->id(), other->id());
+}
+
+} // namespace
