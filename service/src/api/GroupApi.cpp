@@ -60,6 +60,7 @@ json createGroup(ServiceContext &context, ApiCall &call, std::vector<int64_t> id
         throw ApiError::badRequest("a group needs at least one other member");
     }
     {
+        // Refuse unknown members before the picture is written.
         Transaction tx(context.database);
         ChatAccess::requireUsers(tx, ids);
         tx.commit();
