@@ -35,6 +35,53 @@
     </message>
 </context>
 <context>
+    <name>ChatMenuView</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Mute</source>
+        <translation>Stummschalten</translation>
+    </message>
+    <message>
+        <source>Unmute</source>
+        <translation>Stummschaltung aufheben</translation>
+    </message>
+    <message>
+        <source>Edit group</source>
+        <translation>Gruppe bearbeiten</translation>
+    </message>
+    <message>
+        <source>Edit members</source>
+        <translation>Mitglieder bearbeiten</translation>
+    </message>
+    <message>
+        <source>Leave group</source>
+        <translation>Gruppe verlassen</translation>
+    </message>
+    <message>
+        <source>Do you really want to leave this group?</source>
+        <translation>Möchten Sie die Gruppe wirklich verlassen?</translation>
+    </message>
+    <message>
+        <source>Could not leave the group</source>
+        <translation>Die Gruppe konnte nicht verlassen werden</translation>
+    </message>
+    <message>
+        <source>Delete group</source>
+        <translation>Gruppe löschen</translation>
+    </message>
+    <message>
+        <source>Do you really want to delete this group?</source>
+        <translation>Möchten Sie die Gruppe wirklich löschen?</translation>
+    </message>
+    <message>
+        <source>Could not delete the group</source>
+        <translation>Die Gruppe konnte nicht gelöscht werden</translation>
+    </message>
+</context>
+<context>
     <name>ComposerController</name>
     <message>
         <source>%1 file attachments</source>
@@ -144,6 +191,17 @@
     <message>
         <source> was removed from the group</source>
         <translation> wurde aus der Gruppe entfernt</translation>
+    </message>
+</context>
+<context>
+    <name>MessageMenuView</name>
+    <message>
+        <source>Reply</source>
+        <translation>Antworten</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Kopieren</translation>
     </message>
 </context>
 <context>
