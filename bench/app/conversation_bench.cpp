@@ -62,14 +62,14 @@ void BM_NewMessageIntoAnOpenConversationOf10000(benchmark::State &state) {
     formatRows(model, visibleRows);
     RowSignals counted;
     counted.watch(model);
-    qint64 next = 100000 + state.range(0);
+    static qint64 next = 100000; // across the runs the benchmark makes: every message is new
     for (auto _ : state) {
         store.storeSentMessage(chatId, message(next++));
     }
     state.counters["rowsInserted/msg"] = double(counted.inserted) / double(state.iterations());
     state.counters["resets"] = counted.resets;
 }
-BENCHMARK(BM_NewMessageIntoAnOpenConversationOf10000)->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NewMessageIntoAnOpenConversationOf10000)->Unit(benchmark::kMicrosecond);
 
 void BM_OlderPageOf20IntoAnOpenConversation(benchmark::State &state) {
     prepareConversation();
