@@ -12,7 +12,9 @@
 #include <QCoroTimer>
 #include <QDebug>
 #include <QDir>
+#include <QMouseEvent>
 #include <QQmlApplicationEngine>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QSet>
 #include <chrono>
@@ -85,6 +87,33 @@ QCoro::Task<qint64> showcaseChat() {
     }
     co_return best;
 }
+// The bubble of the conversation's newest message: the lowest one on screen.
+QQuickItem *newestBubble(QQuickItem *item, QQuickItem *lowest = nullptr) {
+    if (item->objectName() == QLatin1String("messageBubble") && item->isVisible() &&
+        (!lowest || item->mapToScene({0, 0}).y() > lowest->mapToScene({0, 0}).y())) {
+        lowest = item;
+    }
+    for (QQuickItem *child : item->childItems()) {
+        lowest = newestBubble(child, lowest);
+    }
+    return lowest;
+}
+
+// Opens the message menu the way a user does: a right click on the message.
+bool rightClickNewestMessage(QQuickWindow *window) {
+    QQuickItem *bubble = newestBubble(window->contentItem());
+    if (!bubble) {
+        qDebug() << "screenshot: no message to open the menu on";
+        return false;
+    }
+    const QPointF at = bubble->mapToScene(QPointF(bubble->width() * 0.6, bubble->height() / 2));
+    const QPointF global = window->mapToGlobal(at);
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::RightButton, Qt::RightButton, {});
+    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::RightButton, Qt::NoButton, {});
+    QCoreApplication::sendEvent(window, &press);
+    QCoreApplication::sendEvent(window, &release);
+    return true;
+}
 } // namespace
 
 QCoro::Task<bool> runScreenshotTour(QQmlApplicationEngine *engine, QString directory) {
@@ -133,6 +162,11 @@ QCoro::Task<bool> runScreenshotTour(QQmlApplicationEngine *engine, QString direc
         co_await waitForPictures();
         co_await QCoro::sleepFor(300ms);
         saved = save(window, target, QStringLiteral("conversation-") + suffix) && saved;
+        if (theme == themes.last()) {
+            saved = rightClickNewestMessage(window) && saved;
+            co_await QCoro::sleepFor(400ms);
+            saved = save(window, target, QStringLiteral("message-menu-") + suffix) && saved;
+        }
     }
     co_return saved;
 }

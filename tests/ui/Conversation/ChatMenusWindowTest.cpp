@@ -34,6 +34,8 @@ protected:
     ChatController *openChat(qint64 chatId) {
         NotifierManager::defaultManager().showTab(0, int(chatId));
         EXPECT_TRUE(waitFor([this] { return find("chatView"); }));
+        // Clicks land where the page will stay once it has slid in.
+        EXPECT_TRUE(waitFor([this] { return !find("pageStack")->property("busy").toBool(); }));
         EXPECT_TRUE(waitFor([this] { return controller()->messages()->rowCount() > 0; }));
         return controller();
     }
@@ -46,26 +48,18 @@ protected:
         }
         return nullptr;
     }
-    // The message row's bubble on screen, found by its text.
-    QQuickItem *bubbleWithText(const QString &text) const {
+    // The message row on screen, found by its text.
+    QQuickItem *rowWithText(const QString &text) const {
         return findWhere(window()->contentItem(), [&](QQuickItem *item) {
             return QByteArray(item->metaObject()->className()).startsWith("ChatItemView") &&
                    item->isVisible() && item->property("richText").toString().contains(text.toHtmlEscaped());
         });
     }
-    static QQuickItem *findWhere(QQuickItem *item, const std::function<bool(QQuickItem *)> &wanted) {
-        if (wanted(item)) {
-            return item;
-        }
-        for (QQuickItem *child : item->childItems()) {
-            if (QQuickItem *found = findWhere(child, wanted)) {
-                return found;
-            }
-        }
-        return nullptr;
-    }
-    // Right-clicks a message and waits for its menu.
-    void openMessageMenu(QQuickItem *bubble) {
+    // Right-clicks a message's bubble (not the empty width of its row) and waits for its menu.
+    void openMessageMenu(QQuickItem *row) {
+        ASSERT_TRUE(row);
+        QQuickItem *bubble =
+            findWhere(row, [](QQuickItem *item) { return item->objectName() == "messageBubble"; });
         ASSERT_TRUE(bubble);
         const QPointF centre = bubble->mapToScene(QPointF(bubble->width() * 0.75, bubble->height() - 8));
         QTest::mouseClick(window(), Qt::RightButton, {}, centre.toPoint());
@@ -149,7 +143,7 @@ TEST_F(ChatMenusWindowTest, reactingTwiceWithTheSameEmojiShowsOneChipWithTwo) {
     ASSERT_TRUE(waitFor([this] { return newestText() == QStringLiteral("Lunch at noon?"); }));
 
     for (int round = 0; round < 2; ++round) {
-        openMessageMenu(bubbleWithText(QStringLiteral("Lunch at noon?")));
+        ASSERT_NO_FATAL_FAILURE(openMessageMenu(rowWithText(QStringLiteral("Lunch at noon?"))));
         click(find("emoji👍"));
         ASSERT_TRUE(waitFor([this] { return !find("quoteMessage") || !find("quoteMessage")->isVisible(); }));
         const QString wanted = round == 0 ? QStringLiteral("👍") : QStringLiteral("👍 2");
@@ -168,11 +162,11 @@ TEST_F(ChatMenusWindowTest, replyQuotesTheMessageAndCopyTakesItsText) {
     const QString quoted = newestText();
     ASSERT_FALSE(quoted.isEmpty());
 
-    openMessageMenu(bubbleWithText(quoted));
+    ASSERT_NO_FATAL_FAILURE(openMessageMenu(rowWithText(quoted)));
     click(find("copyMessage"));
     EXPECT_TRUE(waitFor([&] { return QGuiApplication::clipboard()->text() == quoted; }));
 
-    openMessageMenu(bubbleWithText(quoted));
+    ASSERT_NO_FATAL_FAILURE(openMessageMenu(rowWithText(quoted)));
     click(find("quoteMessage"));
     ASSERT_TRUE(waitFor([this] { return find("quoteBar") && find("quoteBar")->isVisible(); }));
     type(find("composerInput"), QStringLiteral("Agreed"));

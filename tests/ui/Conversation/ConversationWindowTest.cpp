@@ -42,6 +42,8 @@ protected:
     ChatController *openChat(qint64 chatId) {
         NotifierManager::defaultManager().showTab(0, int(chatId));
         EXPECT_TRUE(waitFor([this] { return find("chatView"); }));
+        // Clicks land where the page will stay once it has slid in.
+        EXPECT_TRUE(waitFor([this] { return !find("pageStack")->property("busy").toBool(); }));
         return controller();
     }
     ChatController *controller() const {
@@ -229,7 +231,16 @@ TEST_F(ConversationWindowTest, aLargePictureChosenInTheFileDialogShowsAsAThumbna
         dialog = window()->findChild<QObject *>(QStringLiteral("fileOpenDialog"));
         return dialog && dialog->property("visible").toBool();
     }));
-    dialog->setProperty("selectedFile", QUrl::fromLocalFile(path));
+    // The user opens the folder, clicks the file and then "Open".
+    dialog->setProperty("currentFolder", QUrl::fromLocalFile(files.path()));
+    QQuickItem *fileRow = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        fileRow = findWhere(window()->contentItem(), [&](QQuickItem *item) {
+            return item->isVisible() && item->property("file").toUrl() == QUrl::fromLocalFile(path);
+        });
+        return fileRow != nullptr;
+    }));
+    click(fileRow);
     QMetaObject::invokeMethod(dialog, "accept");
     ASSERT_TRUE(
         waitFor([this] { return find("selectedFilesBar") && find("selectedFilesBar")->isVisible(); }));

@@ -2,6 +2,7 @@
 
 #include "EntityManagers/EntityManager.h"
 #include "Net/UpdateManager.h"
+#include "Views/FileDialogRequests.h"
 
 #include <QQuickStyle>
 #include <QTest>
@@ -13,6 +14,8 @@ void MainWindowTest::TearDown() {
 }
 
 void MainWindowTest::openWindow() {
+    // As in the application: attaching files asks the window's own dialog.
+    FileDialogRequests::installAsFileOpenDialog();
     QQuickStyle::setStyle(QStringLiteral("Material"));
     engine = std::make_unique<QQmlApplicationEngine>();
     engine->addImportPath(QStringLiteral("qrc:/"));
@@ -23,21 +26,20 @@ void MainWindowTest::openWindow() {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(_window));
 }
 
-namespace {
 // List rows made by a delegate have no object parent, so the search follows the visual tree.
-QQuickItem *findVisual(QQuickItem *item, const QString &objectName) {
-    if (item->objectName() == objectName)
+QQuickItem *MainWindowTest::findWhere(QQuickItem *item, const std::function<bool(QQuickItem *)> &wanted) {
+    if (wanted(item))
         return item;
     for (QQuickItem *child : item->childItems()) {
-        if (auto *found = findVisual(child, objectName))
+        if (QQuickItem *found = findWhere(child, wanted))
             return found;
     }
     return nullptr;
 }
-} // namespace
 
 QQuickItem *MainWindowTest::find(const char *objectName) const {
-    return findVisual(_window->contentItem(), QString::fromLatin1(objectName));
+    const QString wanted = QString::fromUtf8(objectName);
+    return findWhere(_window->contentItem(), [&](QQuickItem *item) { return item->objectName() == wanted; });
 }
 
 bool MainWindowTest::waitFor(const std::function<bool()> &condition, int milliseconds) {

@@ -20,6 +20,8 @@ protected:
 
     // The first item of the window with that object name, or null.
     QQuickItem *find(const char *objectName) const;
+    // The first item at or below the given one, in the visual tree, that is wanted; or null.
+    static QQuickItem *findWhere(QQuickItem *item, const std::function<bool(QQuickItem *)> &wanted);
     // Waits up to 15 s for the condition; false when it never held.
     static bool waitFor(const std::function<bool()> &condition, int milliseconds = 15000);
     // A mouse click in the middle of the item.

@@ -56,6 +56,8 @@ Item {
     Rectangle {
         id: bubble
 
+        objectName: "messageBubble"
+
         x: root.own ? root.width - width - Theme.boxPadding.medium : Theme.boxPadding.medium + (root.showsAvatar ? root.avatarSide + Theme.boxPadding.medium : 0)
         width: Math.min(root.maxBubbleWidth, Math.ceil(root.contentWidth))
         height: column.height + Theme.boxPadding.medium - 1
