@@ -13,6 +13,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QQmlApplicationEngine>
+#include <QQmlComponent>
 #include <QQuickWindow>
 #include <QSet>
 #include <chrono>
@@ -66,6 +67,28 @@ int showcaseScore(qint64 chatId) {
     }
     return int(images) + int(quote) + int(files) + int(reactions) + int(own) + int(others) +
            int(days.size() > 1);
+}
+
+// The chat's newest picture on the gallery page, opened the way a tap on its thumbnail opens it.
+bool openGallery(QQmlApplicationEngine *engine, qint64 chatId) {
+    for (const MessagePtr &message : MessageManager::defaultManager().getAllMessagesOrdered(chatId)) {
+        if (message->imageAttachments().isEmpty())
+            continue;
+        const FileAttachment image = message->imageAttachments().first();
+        QQmlComponent opener(engine);
+        opener.setData("import QtQuick\nimport Tavuna\n"
+                       "QtObject { function open(image) { Navigation.openGallery(image) } }",
+                       QUrl());
+        const std::unique_ptr<QObject> caller(opener.create());
+        if (!caller)
+            return false;
+        const QVariantMap picture{{QStringLiteral("thumbnailUrl"), image.thumbnailURL().value_or(QString())},
+                                  {QStringLiteral("imageUrl"), image.imageURL().value_or(QString())},
+                                  {QStringLiteral("filename"), image.filename().value_or(QString())},
+                                  {QStringLiteral("fileHash"), image.fileHash().value_or(QString())}};
+        return QMetaObject::invokeMethod(caller.get(), "open", Q_ARG(QVariant, picture));
+    }
+    return false;
 }
 
 // The group chat of the first page of chats that shows most of what a conversation can hold.
@@ -133,6 +156,14 @@ QCoro::Task<bool> runScreenshotTour(QQmlApplicationEngine *engine, QString direc
         co_await waitForPictures();
         co_await QCoro::sleepFor(300ms);
         saved = save(window, target, QStringLiteral("conversation-") + suffix) && saved;
+        // The gallery is black in either theme.
+        if (theme == themes.first()) {
+            saved = openGallery(engine, conversation) && saved;
+            co_await QCoro::sleepFor(600ms);
+            co_await waitForPictures();
+            co_await QCoro::sleepFor(400ms);
+            saved = save(window, target, QStringLiteral("gallery-") + suffix) && saved;
+        }
     }
     co_return saved;
 }
