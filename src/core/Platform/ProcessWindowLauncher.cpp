@@ -49,7 +49,7 @@ QCoro::Task<qint64> ProcessWindowLauncher::create(QString argument) {
     process->setArguments({QStringLiteral("multi_window"), QString::number(windowId), argument});
     process->setProcessChannelMode(QProcess::ForwardedChannels);
     const QPointer<QProcess> guard(process);
-    const bool started = co_await qCoro(process).start(QIODevice::WriteOnly);
+    const bool started = co_await qCoro(process).start();
     if (!guard)
         throw std::runtime_error("the window launcher was closed");
     if (!started) {

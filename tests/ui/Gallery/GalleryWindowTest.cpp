@@ -15,6 +15,8 @@
 #include <QImageReader>
 #include <QTest>
 #include <QUrlQuery>
+#include <QWheelEvent>
+#include <cmath>
 
 namespace {
 
@@ -110,6 +112,23 @@ TEST_F(GalleryWindowTest, aTappedPictureIsFittedOnItsPageAndGoesToTheViewerAndTh
     EXPECT_EQ(link.queryItemValue("target"), QStringLiteral("file"));
     EXPECT_EQ(link.queryItemValue("id"), page->property("image").toMap().value("fileHash").toString());
     EXPECT_FALSE(link.queryItemValue("id").isEmpty());
+
+    // A notch of the wheel zooms in about the pointer; a drag moves the picture along.
+    const QPointF centre(500, 300);
+    QWheelEvent wheel(centre, window()->mapToGlobal(centre), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QGuiApplication::sendEvent(window(), &wheel);
+    const double zoomed = 0.2 * std::exp(0.2);
+    EXPECT_NEAR(zoom->scale(), zoomed, 1e-9);
+    EXPECT_NEAR(zoom->offset().x(), 500 - 2000 * zoomed, 1e-6) << "the point under the pointer stays";
+    const QPointF before = zoom->offset();
+    QTest::mousePress(window(), Qt::LeftButton, {}, QPoint(500, 300));
+    for (int step = 1; step <= 10; ++step)
+        QTest::mouseMove(window(), QPoint(500 - 10 * step, 300 - 4 * step));
+    QTest::mouseRelease(window(), Qt::LeftButton, {}, QPoint(400, 260));
+    EXPECT_NEAR(zoom->offset().x(), before.x() - 100, 0.5);
+    EXPECT_NEAR(zoom->offset().y(), before.y() - 40, 0.5);
+    EXPECT_NEAR(zoom->scale(), zoomed, 1e-9);
 
     QTest::keyClick(window(), Qt::Key_Escape);
     EXPECT_TRUE(waitFor([this] { return !find("galleryView") && find("chatView"); }));
