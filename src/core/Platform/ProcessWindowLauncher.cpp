@@ -2,7 +2,7 @@
 
 #include "Platform/WindowCommand.h"
 
-#include <QCoroProcess>
+#include <QCoroSignal>
 #include <QCoroTimer>
 #include <QDebug>
 #include <QProcess>
@@ -49,11 +49,16 @@ QCoro::Task<qint64> ProcessWindowLauncher::create(QString argument) {
     process->setArguments({QStringLiteral("multi_window"), QString::number(windowId), argument});
     process->setProcessChannelMode(QProcess::ForwardedChannels);
     const QPointer<QProcess> guard(process);
-    const bool started = co_await qCoro(process).start();
+    process->start();
+    // Running, or not running because it could not start: a program that does not exist is known
+    // at once, not after a time-out.
+    if (process->state() == QProcess::Starting)
+        co_await qCoro(process, &QProcess::stateChanged, std::chrono::seconds(10));
     if (!guard)
         throw std::runtime_error("the window launcher was closed");
-    if (!started) {
+    if (process->state() != QProcess::Running) {
         const QString reason = process->errorString();
+        process->kill();
         process->deleteLater();
         throw std::runtime_error("could not start window " + std::to_string(windowId) + ": " +
                                  reason.toStdString());

@@ -7,6 +7,7 @@
 #include "GalleryController.h"
 #include "Platform/ProcessWindowLauncher.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -116,5 +117,20 @@ TEST(ViewerProcess, opensASecondInPlaceOfTheFirstAndSpaceClosesIt) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return windows->windowIds().isEmpty(); }, 10000));
     EXPECT_TRUE(log.lines().contains("window 2 closed with exit code 0"));
     EXPECT_TRUE(log.lines().filter("did not close").isEmpty());
+}
+TEST(ViewerProcess, aViewerThatCannotStartIsLoggedAndNothingStaysOpen) {
+    LogCapture log;
+    PlatformOverride<WindowLauncher> windows(
+        std::make_unique<ProcessWindowLauncher>(QStringLiteral(TAVUNA_BIN_DIR "/no-such-program")));
+    QElapsedTimer clock;
+    clock.start();
+    awaitTask(GalleryController::openViewerWindow(QStringLiteral("/p.png"), QStringLiteral("T")));
+    EXPECT_LT(clock.elapsed(), 5000) << "a failed start is known at once";
+    EXPECT_FALSE(log.lines().filter("opening the viewer window failed: could not start window 1").isEmpty())
+        << log.lines().join('\n').toStdString();
+    EXPECT_TRUE(windows->windowIds().isEmpty());
+    // The next try is a new window of its own.
+    awaitTask(GalleryController::openViewerWindow(QStringLiteral("/p.png"), QStringLiteral("T")));
+    EXPECT_FALSE(log.lines().filter("could not start window 2").isEmpty());
 }
 } // namespace
