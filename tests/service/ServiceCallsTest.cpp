@@ -64,7 +64,10 @@ TEST_F(ServiceCallsTest, EveryCallAnswersWithItsCodeAndKeys) {
     for (const auto &c : cases) {
         const auto answer = client.send(c.method, c.path, c.params, client.standardHeaders(me.sid));
         EXPECT_EQ(answer.code(), c.code) << c.method << " " << c.path << ": " << answer.body;
-        EXPECT_TRUE(answer.json["requestTimestamp"].is_number_integer() || c.code != 0) << c.path;
+        // Looked up with has(): a missing key read through a const json is undefined behaviour.
+        EXPECT_TRUE(c.code != 0 ||
+                    (answer.has("requestTimestamp") && answer.json["requestTimestamp"].is_number_integer()))
+            << c.path;
         for (const auto &key : c.keys) {
             EXPECT_TRUE(answer.has(key)) << c.path << " lacks " << key;
         }

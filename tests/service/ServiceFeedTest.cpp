@@ -143,9 +143,28 @@ TEST_F(ServiceFeedTest, IncrementsBringNewPostsAndRemovalSignals) {
     }
     EXPECT_TRUE(signalled) << increment.dump();
     // Signals stay hidden unless asked for.
-    for (const auto &n : notifications({{"changedLaterThanTimestamp", since}})["notifications"]) {
+    // The answer is kept: a range over a member of a temporary would outlive the temporary.
+    nlohmann::json plain = notifications({{"changedLaterThanTimestamp", since}});
+    for (const auto &n : plain["notifications"]) {
         EXPECT_NE(n["type"], 1002);
     }
+}
+
+TEST_F(ServiceFeedTest, AnIncrementBringsEveryChangeHoweverMany) {
+    const std::string since =
+        std::to_string(notifications({{"limit", "1"}})["requestTimestamp"].get<int64_t>());
+    const auto posted = client.hook("notify", {{"userID", std::to_string(me.userId)},
+                                               {"creatorID", std::to_string(peer.userId)},
+                                               {"subject", "While you were away"},
+                                               {"count", "1500"}});
+    ASSERT_EQ(posted.code(), 0) << posted.body;
+    const auto increment =
+        notifications({{"changedLaterThanTimestamp", since}, {"includeHidden", "1"}})["notifications"];
+    std::set<int64_t> ids;
+    for (const auto &n : increment) {
+        ids.insert(idOf(n));
+    }
+    EXPECT_EQ(ids.size(), 1500u);
 }
 
 TEST_F(ServiceFeedTest, EventsListUpcomingAndRunningOnesAndReportRemovals) {
@@ -182,7 +201,8 @@ TEST_F(ServiceFeedTest, EventsListUpcomingAndRunningOnesAndReportRemovals) {
     increment = events({{"changedLaterThanTimestamp", since}, {"includeDeclined", "1"}})["events"];
     ASSERT_EQ(increment.size(), 1u);
     EXPECT_EQ(increment[0]["userStatus"], 6);
-    for (const auto &e : events({{"limit", "20"}})["events"]) {
+    nlohmann::json upcoming = events({{"limit", "20"}});
+    for (const auto &e : upcoming["events"]) {
         EXPECT_NE(idOf(e), eventId);
     }
 }

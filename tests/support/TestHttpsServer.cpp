@@ -68,6 +68,11 @@ void TestHttpsServer::queueAnswer(std::string path, std::string body) {
     _queuedAnswers.emplace_back(std::move(path), std::move(body));
 }
 
+void TestHttpsServer::setRedirect(std::string path, std::string location) {
+    std::lock_guard lock(_mutex);
+    _redirects.emplace_back(std::move(path), std::move(location));
+}
+
 void TestHttpsServer::holdAnswers() {
     std::lock_guard lock(_mutex);
     _holding = true;
@@ -94,6 +99,14 @@ void TestHttpsServer::handle(const httplib::Request &request, httplib::Response 
     std::unique_lock lock(_mutex);
     _received.push_back(std::move(record));
     _released.wait(lock, [this] { return !_holding || _stopping; });
+    for (const auto &[from, location] : _redirects) {
+        if (from == request.path) {
+            response.status = 307;
+            response.set_header("Location", location);
+            response.set_content(R"({"status":{"code":0}})", "application/json");
+            return;
+        }
+    }
     for (auto queued = _queuedAnswers.begin(); queued != _queuedAnswers.end(); ++queued) {
         if (queued->first == request.path) {
             response.status = 200;

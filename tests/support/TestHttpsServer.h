@@ -44,6 +44,9 @@ public:
     // The next request to `path` (without the query) gets this body instead of the configured
     // answer; several queued bodies for one path are used in order.
     void queueAnswer(std::string path, std::string body);
+    // Every request to `path` (without the query) is answered 307 with this Location, and a body
+    // that would read as success to a client that took it for the answer.
+    void setRedirect(std::string path, std::string location);
     // From now on no request gets an answer until releaseAnswers() or until the server goes away.
     void holdAnswers();
     // Answers the held requests and every later one.
@@ -66,4 +69,5 @@ private:
     int _answerStatus = 200;
     std::vector<ReceivedRequest> _received;
     std::vector<std::pair<std::string, std::string>> _queuedAnswers;
+    std::vector<std::pair<std::string, std::string>> _redirects;
 };

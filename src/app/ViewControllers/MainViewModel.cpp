@@ -96,7 +96,7 @@ void MainViewModel::onApplicationStateChanged(Qt::ApplicationState state) {
     AppStateManager::defaultManager().setApplicationState(state);
     if (state != Qt::ApplicationActive)
         return;
-    UpdateManager::defaultManager().startForegroundUpdates();
+    UpdateManager::defaultManager().resumeForegroundUpdates();
     NotifierManager::defaultManager().notifyListeners(NotifierEvent::appBecameActive);
     SettingsManager::defaultManager().handleBrightnessChange();
 }

@@ -5,17 +5,14 @@
 #include <QQuickPaintedItem>
 #include <QUrl>
 
-// A local image file drawn into a circle (or a rectangle with rounded corners), cropped to fill it.
-// Decoding happens here rather than in an Image element so that a file that cannot be read is known
-// at once and the caller can fall back; the corners are cut by the painter, so no shader is needed.
+// A local image file drawn into a circle, cropped to fill it. Decoding happens here rather than in
+// an Image element so that a file that cannot be read is known at once and the caller can fall back.
 class RoundImageView : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QUrl source READ source WRITE setSource NOTIFY sourceChanged)
     // True while a decoded picture is shown.
     Q_PROPERTY(bool ready READ ready NOTIFY readyChanged)
-    // The radius of the corners; negative (the default) draws a circle.
-    Q_PROPERTY(qreal cornerRadius READ cornerRadius WRITE setCornerRadius NOTIFY cornerRadiusChanged)
 
 public:
     explicit RoundImageView(QQuickItem *parent = nullptr);
@@ -23,20 +20,16 @@ public:
     QUrl source() const { return _source; }
     void setSource(const QUrl &source);
     bool ready() const { return !_image.isNull(); }
-    qreal cornerRadius() const { return _cornerRadius; }
-    void setCornerRadius(qreal radius);
 
     void paint(QPainter *painter) override;
 
 signals:
     void sourceChanged();
     void readyChanged();
-    void cornerRadiusChanged();
     // The file exists but is no picture this build can decode.
     void unreadable();
 
 private:
     QUrl _source;
     QImage _image;
-    qreal _cornerRadius = -1;
 };

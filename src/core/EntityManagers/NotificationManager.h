@@ -8,6 +8,7 @@
 #include <QCoro/QCoroTask>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <functional>
 
 class NotificationManager : public AManager<Notification> {
@@ -33,6 +34,10 @@ public:
     bool handleListenerResponse(const Response &response);
 
     qint64 lastChangeTimestamp() const { return _lastChangeTimestamp; }
+    // The next poll reports the changes after `timestamp` again: their fetch did not get through.
+    void reportChangesAgainAfter(qint64 timestamp) {
+        _lastChangeTimestamp = std::min(_lastChangeTimestamp, timestamp);
+    }
     int unreadNotificationsCount() const { return _unreadNotificationsCount; }
 
 private:

@@ -17,23 +17,32 @@ ReplyDeadlines::ReplyDeadlines(QNetworkReply *reply,
 
     if (connectionTimeout) {
         _connectionTimer.setInterval(*connectionTimeout);
-        _connectionTimer.start();
-        connect(reply, &QNetworkReply::socketStartedConnecting, this, [this] { _connectionTimer.start(); });
+        connect(reply, &QNetworkReply::socketStartedConnecting, this, [this] {
+            _answerHeadTimer.stop();
+            _connectionTimer.start();
+        });
     } else {
         _answerHeadTimer.start();
     }
-    connect(reply, &QNetworkReply::requestSent, this, [this] {
-        _connectionTimer.stop();
+    // Over HTTP/1.1 the request is written as soon as its connection is up, and "sent" follows;
+    // over HTTP/2 a request may never announce that it was sent, so the encrypted connection
+    // starts the answer limit too.
+    connect(reply, &QNetworkReply::encrypted, this, &ReplyDeadlines::connectionMade);
+    connect(reply, &QNetworkReply::requestSent, this, &ReplyDeadlines::connectionMade);
+    connect(reply, &QNetworkReply::metaDataChanged, this, &ReplyDeadlines::headArrived);
+    connect(reply, &QNetworkReply::finished, this, &ReplyDeadlines::headArrived);
+}
+
+void ReplyDeadlines::connectionMade() {
+    _connectionTimer.stop();
+    if (!_headArrived && !_answerHeadTimer.isActive())
         _answerHeadTimer.start();
-    });
-    connect(reply, &QNetworkReply::metaDataChanged, this, [this] {
-        _connectionTimer.stop();
-        _answerHeadTimer.stop();
-    });
-    connect(reply, &QNetworkReply::finished, this, [this] {
-        _connectionTimer.stop();
-        _answerHeadTimer.stop();
-    });
+}
+
+void ReplyDeadlines::headArrived() {
+    _headArrived = true;
+    _connectionTimer.stop();
+    _answerHeadTimer.stop();
 }
 
 void ReplyDeadlines::expire() {

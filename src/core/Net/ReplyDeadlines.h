@@ -8,11 +8,11 @@
 class QNetworkReply;
 
 // The two limits of a request, each of which aborts the reply when it passes:
-// - the connection limit runs from the request (and again from each new socket connection) until
-//   the request is sent; a reused connection does not announce itself, hence the start at the
-//   request;
-// - the answer limit runs from the sent request until the answer's head arrives. Without a
-//   connection limit it starts with the request.
+// - the connection limit runs while a connection for the request is being made: from the socket's
+//   start of connecting until the connection is encrypted. Time spent waiting for a free
+//   connection behind other requests does not count, and a reused connection needs none;
+// - the answer limit runs from the moment the request is on its way (sent, or its connection just
+//   made) until the answer's head arrives. Without a connection limit it starts with the request.
 // Reading the body afterwards is not limited. The object lives as a child of its reply.
 class ReplyDeadlines : public QObject {
 public:
@@ -23,10 +23,13 @@ public:
     bool expired() const { return _expired; }
 
 private:
+    void connectionMade();
+    void headArrived();
     void expire();
 
     QNetworkReply *_reply;
     QTimer _connectionTimer;
     QTimer _answerHeadTimer;
+    bool _headArrived = false;
     bool _expired = false;
 };

@@ -132,7 +132,10 @@ QCoro::Task<Response> Request::sendPrepared(Prepared prepared) {
     if ((deadlines && deadlines->expired()) || isConnectionFailure(error))
         co_return Response(Response::noAnswerCode);
     // Any answer with a head is read, whatever its HTTP status: the service's code is in the body.
-    const bool answered = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
+    // A refused redirect has a head too, but its body is not the service's answer.
+    const bool answered = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid() &&
+                          error != QNetworkReply::InsecureRedirectError &&
+                          error != QNetworkReply::TooManyRedirectsError;
     if (error != QNetworkReply::NoError && !answered)
         throw HttpClientError(error, reply->errorString());
     co_return Response::fromBody(reply->readAll());
@@ -157,8 +160,9 @@ void Request::setConnectionTimeout() {
 QNetworkAccessManager &Request::networkAccessManager() {
     static QNetworkAccessManager *manager = [] {
         auto *created = new QNetworkAccessManager();
-        // Never follow a redirect from https to http.
-        created->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+        // The session, the API key and the token cookie go along with a followed redirect: never
+        // to another host, port or scheme (so never down to http either).
+        created->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
         return created;
     }();
     return *manager;

@@ -1,6 +1,7 @@
 #include "Net/UpdateManager.h"
 
 #include "EntityManagers/ChatManager.h"
+#include "EntityManagers/DetachedTask.h"
 #include "EntityManagers/EntityManager.h"
 #include "EntityManagers/NotificationManager.h"
 #include "Net/LoginManager.h"
@@ -10,6 +11,7 @@
 #include <QDebug>
 #include <QVariant>
 #include <exception>
+#include <memory>
 
 UpdateManager &UpdateManager::defaultManager() {
     static UpdateManager _defaultManager;
@@ -25,16 +27,36 @@ UpdateManager::~UpdateManager() {
     delete _timer;
 }
 
+namespace {
+// The poll's change time is taken as seen only once the fetch of the changes got through. A fetch
+// whose requests failed (a session that ended between the poll and the fetch, a lost connection)
+// leaves the chat store's last-fetch time as it was; the next poll then reports the same changes
+// again instead of dropping them until something else changes. A fetch that got through within
+// the same second as the one before looks the same, and costs one more fetch.
+QCoro::Task<> fetchChanges(qint64 changesAfter) {
+    const std::optional<QString> fetchedBefore = ChatManager::defaultManager().lastFetched();
+    co_await EntityManager::defaultManager().fetchAll(true);
+    if (ChatManager::defaultManager().lastFetched() == fetchedBefore)
+        NotificationManager::defaultManager().reportChangesAgainAfter(changesAfter);
+}
+} // namespace
+
 UpdateManager::RunSteps UpdateManager::defaultRunSteps() {
+    // The change time before the poll's answer was taken, for the fetch that follows it.
+    auto changesAfter = std::make_shared<qint64>(0);
     return {
         [] {
             return LoginManager::defaultManager().loginIfFailed(
                 [] { return NotificationManager::defaultManager().listenForNotificationUpdates(true); });
         },
-        [](const Response &response) {
-            return NotificationManager::defaultManager().handleListenerResponse(response);
+        [changesAfter](const Response &response) {
+            auto &notifications = NotificationManager::defaultManager();
+            *changesAfter = notifications.lastChangeTimestamp();
+            return notifications.handleListenerResponse(response);
         },
-        [] { EntityManager::defaultManager().fetchAll(true); },
+        [changesAfter] {
+            startDetached(fetchChanges(*changesAfter), QStringLiteral("fetching the changes"));
+        },
     };
 }
 
@@ -47,6 +69,12 @@ void UpdateManager::startForegroundUpdates() {
         QObject::connect(_timer, &QTimer::timeout, [this] { tick(); });
     }
     _timer->start(_timing.period);
+}
+
+void UpdateManager::resumeForegroundUpdates() {
+    if (!_timer || !LoginManager::sid())
+        return;
+    startForegroundUpdates();
 }
 
 void UpdateManager::stopForegroundUpdates() {

@@ -33,6 +33,10 @@ public:
 
     void startForegroundUpdates();
     void stopForegroundUpdates();
+    // The window came back to the foreground: restarts the updates, but only once they were
+    // started (after the start-up's full fetch, or a login) and a session exists. Earlier, the
+    // poll would run beside the start-up's login and fetch, or on the login screen, without a session.
+    void resumeForegroundUpdates();
     QCoro::Task<bool> onBackgroundUpdateCalled();
 
     QCoro::Task<Response> fetchLatestAppVersion();

@@ -1,17 +1,19 @@
 #include "Service/FileManager.h"
 
 #include "Net/Request.h"
+#include "Service/PrivateDirectory.h"
 
 #include <QCoreApplication>
 #include <QCoro/QCoroNetworkReply>
 #include <QCryptographicHash>
 #include <QDebug>
-#include <QDir>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QSaveFile>
+#include <QStandardPaths>
 
 namespace {
 const QString cacheDirectoryName = QStringLiteral("images");
@@ -50,8 +52,14 @@ void FileManager::setCacheRoot(const QString &directory) {
     _requestedRoot = directory;
 }
 
+QString FileManager::defaultCacheRoot() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/tavuna");
+}
+
 QCoro::Task<bool> FileManager::init() {
-    _cacheRoot = _requestedRoot.isEmpty() ? QDir::tempPath() : _requestedRoot;
+    // Not the shared temporary folder: other local users could read the pictures there and plant
+    // files under the predictable names. What earlier versions left there is never looked at.
+    _cacheRoot = _requestedRoot.isEmpty() ? defaultCacheRoot() : _requestedRoot;
     co_return true;
 }
 
@@ -76,10 +84,12 @@ QString FileManager::_getLocalFilename(const QString &url) {
     if (dot < 0)
         return digest;
     const QString extension = beforeQuery.mid(dot + 1).toLower();
-    // Without a "." after the last "/" the text would be a piece of the path: the digest alone is
-    // the name then, as for scripts, whose extension says nothing about the file.
-    if (extension.isEmpty() || extension == QLatin1String("php") || extension.contains(QLatin1Char('/')) ||
-        extension.contains(QLatin1Char('\\')))
+    // Only a short run of letters and digits is an extension. Without a "." after the last "/" the
+    // text would be a piece of the path, and control characters (a NUL ends a name on disk), blanks
+    // or a name too long for the file system would make a name the cache cannot use: the digest
+    // alone is the name then, as for scripts, whose extension says nothing about the file.
+    static const QRegularExpression usable(QStringLiteral("^[a-z0-9]{1,16}$"));
+    if (extension == QLatin1String("php") || !usable.match(extension).hasMatch())
         return digest;
     return digest + QLatin1Char('.') + extension;
 }
@@ -99,8 +109,13 @@ QCoro::Task<bool> FileManager::downloadFile(QString url, Callback callback) {
         co_return false;
     }
     const QString directory = cacheDirectory();
-    if (!QDir().mkpath(directory)) {
-        qDebug().noquote() << QStringLiteral("could not create the cache directory %1").arg(directory);
+    // Checked on every call: the cache may have been emptied, or replaced, while the program ran.
+    // The root is closed as well, so that nobody else can swap the directory below it.
+    auto problem = PrivateDirectory::ensure(*_cacheRoot);
+    if (!problem)
+        problem = PrivateDirectory::ensure(directory);
+    if (problem) {
+        qDebug().noquote() << QStringLiteral("cache directory refused: %1").arg(*problem);
         callback(std::nullopt);
         co_return false;
     }
@@ -129,9 +144,12 @@ QCoro::Task<bool> FileManager::_download(QString url, QString path) {
         co_return false;
     }
     // Written beside its final name and renamed into place when complete, so that a crash or a
-    // full disk never leaves a partial file that later runs would take for the real one.
+    // full disk never leaves a partial file that later runs would take for the real one. On a full
+    // disk a write stores part of the bytes and only says how many: nothing less than all of them
+    // is committed.
+    const QByteArray content = reply->readAll();
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(reply->readAll()) < 0 || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit()) {
         qDebug().noquote() << QStringLiteral("could not write %1: %2").arg(path, file.errorString());
         _finish(url, std::nullopt);
         co_return false;

@@ -12,7 +12,9 @@ class QNetworkAccessManager;
 
 // The download cache of pictures and files the service refers to by URL. Each file is kept under
 // a name made from a digest of its URL in the directory "images" below the cache root; at most one
-// download per URL runs at a time, and everyone asking for that URL meanwhile waits for it.
+// download per URL runs at a time, and everyone asking for that URL meanwhile waits for it. The
+// root and the directory are the user's own and closed to everyone else; a download into a
+// directory that is not is refused.
 class FileManager {
 public:
     // Called once per request with the local path, or with none when the download failed.
@@ -25,10 +27,12 @@ public:
     FileManager(const FileManager &) = delete;
     FileManager &operator=(const FileManager &) = delete;
 
-    // A directory to keep the cache below instead of the temporary directory; call before init.
+    // A directory to keep the cache below instead of the user's cache directory; call before init.
     void setCacheRoot(const QString &directory);
-    // Settles the cache root: the one set, else the platform's temporary directory.
+    // Settles the cache root: the one set, else defaultCacheRoot().
     QCoro::Task<bool> init();
+    // "tavuna" in the user's own cache directory.
+    static QString defaultCacheRoot();
     // The directory the files are kept in; empty before init.
     QString cacheDirectory() const;
 

@@ -4,6 +4,7 @@
 
 #include <QDebug>
 #include <QFile>
+#include <QFileInfo>
 #include <QPointer>
 #include <stdexcept>
 
@@ -31,6 +32,17 @@ QList<SelectedFile> filesFromChannel(const QVariant &arguments) {
         files.append(std::move(file));
     }
     return files;
+}
+
+qint64 sizeOf(const SelectedFile &file) {
+    return file.data ? file.data->size() : QFileInfo(file.path).size();
+}
+
+QString tooLargeText(const QString &name, qint64 size) {
+    return QStringLiteral("%1 is too large to send (%2 MB; at most %3 MB per file)")
+        .arg(name)
+        .arg(double(size) / (1024 * 1024), 0, 'f', 1)
+        .arg(FileSelectManager::maxFileBytes / (1024 * 1024));
 }
 } // namespace
 
@@ -61,9 +73,28 @@ QCoro::Task<bool> FileSelectManager::showFileSelect() {
 }
 
 void FileSelectManager::droppedFiles(const QList<SelectedFile> &files) {
-    _selectedFiles = _selectedFiles + files;
+    _takeFiles(files, true);
+}
+
+void FileSelectManager::_takeFiles(QList<SelectedFile> files, bool append) {
+    QList<SelectedFile> taken = append ? _selectedFiles : QList<SelectedFile>();
+    QStringList refused;
+    for (SelectedFile &file : files) {
+        // Only the size is looked up here; the content is read when the message is sent.
+        if (const qint64 size = sizeOf(file); size > maxFileBytes)
+            refused.append(tooLargeText(fileNameOf(file.path), size));
+        else
+            taken.append(std::move(file));
+    }
+    _selectedFiles = std::move(taken);
     if (_successCallback)
         _successCallback();
+    if (refused.isEmpty())
+        return;
+    _errorText = refused.join(QStringLiteral("; "));
+    qDebug().noquote() << *_errorText;
+    if (_errorCallback)
+        _errorCallback();
 }
 
 QStringList FileSelectManager::getSelectedFilenames() const {
@@ -90,7 +121,14 @@ QCoro::Task<QList<QByteArray>> FileSelectManager::readFileData(QList<SelectedFil
             throw FileReadError(QStringLiteral("could not read %1: %2")
                                     .arg(fileNameOf(file.path), reader.errorString())
                                     .toStdString());
-        contents.append(reader.readAll());
+        // The file may have grown since it was chosen, or be a device without a size: never more
+        // than one byte past the limit is read, and then nothing of it is sent.
+        if (reader.size() > maxFileBytes)
+            throw FileReadError(tooLargeText(fileNameOf(file.path), reader.size()).toStdString());
+        QByteArray content = reader.read(maxFileBytes + 1);
+        if (content.size() > maxFileBytes)
+            throw FileReadError(tooLargeText(fileNameOf(file.path), content.size()).toStdString());
+        contents.append(std::move(content));
     }
     co_return contents;
 }
@@ -120,9 +158,7 @@ QCoro::Task<void> FileSelectManager::_fileSelectHandler(QString method, QVariant
 QCoro::Task<void> FileSelectManager::_onFileSelectionSuccess(QList<SelectedFile> files) {
     _handlingChannel = false;
     // A cancelled dialog gives an empty list, and so an empty selection.
-    _selectedFiles = std::move(files);
-    if (_successCallback)
-        _successCallback();
+    _takeFiles(std::move(files), false);
     co_return;
 }
 

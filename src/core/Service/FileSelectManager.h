@@ -25,6 +25,10 @@ public:
         PathStyle::posix;
 #endif
 
+    // The service takes at most this much per file. Larger files are refused when they are chosen,
+    // before anything of them is read.
+    static constexpr qint64 maxFileBytes = 25 * 1024 * 1024;
+
     explicit FileSelectManager(QObject *parent = nullptr);
 
     void setSuccessCallback(std::function<void()> callback) {
@@ -58,7 +62,7 @@ public:
     // The file name of each selected file, in selection order: no folder is ever sent along.
     QStringList getSelectedFilenames() const;
     // The bytes of each selected file in selection order, read one after the other; throws
-    // FileReadError when a file cannot be read.
+    // FileReadError when a file cannot be read or has grown beyond maxFileBytes since it was chosen.
     QCoro::Task<QList<QByteArray>> getSelectedFileData() const;
     // The same for a selection taken earlier, so that a send can go on after its screen is gone.
     static QCoro::Task<QList<QByteArray>> readFileData(QList<SelectedFile> files);
@@ -80,6 +84,10 @@ public:
     static QString fileNameOf(const QString &path, PathStyle style = nativePathStyle);
 
 private:
+    // Takes the files that the service would accept into the selection after the current one (or
+    // instead of it); the others are reported through the error text and callback.
+    void _takeFiles(QList<SelectedFile> files, bool append);
+
     std::function<void()> _errorCallback;
     std::function<void()> _successCallback;
     std::optional<QString> _errorText;

@@ -196,6 +196,40 @@ TEST_F(RequestWireTest, AConnectionThatNeverCompletesGivesNoAnswerCode) {
     EXPECT_TRUE(silent.hasPendingConnections());
 }
 
+// The session, the API key and the token cookie are for the service alone: a redirect to any other
+// host, however trusted its certificate, is an error of the call and nothing reaches that host.
+TEST_F(RequestWireTest, ARedirectToAnotherOriginIsNotFollowed) {
+    TestHttpsServer elsewhere(certificates.serverCertFile(), certificates.serverKeyFile());
+    server->setRedirect("/v3/listen/notifications",
+                        "https://" + elsewhere.address().toStdString() + "/v3/listen/notifications");
+
+    try {
+        sendAndWait(Request(QStringLiteral("/listen/notifications"), RequestMethod::get,
+                            QStringLiteral("session-7")));
+        FAIL() << "the redirected call succeeded";
+    } catch (const HttpClientError &error) {
+        EXPECT_EQ(error.code(), QNetworkReply::InsecureRedirectError) << error.what();
+    }
+    EXPECT_TRUE(elsewhere.received().empty());
+    EXPECT_EQ(server->received().size(), 1u);
+}
+
+TEST_F(RequestWireTest, ARedirectWithinTheServiceIsFollowed) {
+    server->setRedirect("/v3/old", "/v3/new?markupMode=none");
+    server->queueAnswer("/v3/new", R"({"status":{"code":0},"moved":true})");
+
+    const Response response =
+        sendAndWait(Request(QStringLiteral("/old"), RequestMethod::get, QStringLiteral("session-7")));
+    EXPECT_TRUE(response.success());
+    EXPECT_TRUE(response.getElement(QStringLiteral("moved")).has_value());
+    // The call went to the new place, with its session.
+    const auto received = server->received();
+    ASSERT_FALSE(received.empty());
+    EXPECT_EQ(received.front().path, "/v3/old");
+    EXPECT_EQ(received.back().path, "/v3/new");
+    EXPECT_EQ(received.back().header("X-TV-SESSION"), "session-7");
+}
+
 TEST_F(RequestWireTest, AServerWithAnUntrustedCertificateIsNeverAccepted) {
     const TestCertificates otherAuthority;
     TestHttpsServer impostor(otherAuthority.serverCertFile(), otherAuthority.serverKeyFile());

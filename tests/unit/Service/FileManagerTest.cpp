@@ -41,6 +41,19 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"https://example.org/../../../../tmp/evil", ""},
                       NameCase{"https://example.org/a..%2F..%2Fevil.sh", "sh"}));
 
+// Whatever a URL holds after its last ".", the name stays the digest and at most a short plain
+// extension: one file name inside the cache directory.
+TEST(FileManager, AnUnusableExtensionGivesTheDigestAlone) {
+    const QList<QString> urls{
+        // Found by fuzzing: NUL characters in the extension would end the name on disk.
+        QString::fromUtf8(QByteArray::fromBase64("aHR0cHM6Ly8uLiUyRmV2aWwucwAAAAAAAAAAAAAAAAAAAAAAAAAAaA==")),
+        QStringLiteral("https://example.org/a.jp g"), QStringLiteral("https://example.org/a.png\nb"),
+        QStringLiteral("https://example.org/a.") + QString(300, QLatin1Char('x')),
+        QStringLiteral("https://example.org/a.p\u00e9g")};
+    for (const QString &url : urls)
+        EXPECT_EQ(FileManager::_getLocalFilename(url), md5(url)) << url.toStdString();
+}
+
 TEST(FileManager, AServicePathAndItsCompletedUrlShareTheirName) {
     ServiceConfiguration configuration;
     configuration.serviceAddress = QStringLiteral("chat.example.org:8443");
@@ -55,16 +68,45 @@ TEST(FileManager, AServicePathAndItsCompletedUrlShareTheirName) {
         FileManager::_getLocalFilename(QStringLiteral("https://chat.example.org:8443/files/ab12-thumb.jpg")));
 }
 
-TEST(FileManager, TheCacheLiesBelowTheTemporaryDirectoryUnlessARootIsSet) {
+TEST(FileManager, TheCacheLiesInTheUsersCacheDirectoryUnlessARootIsSet) {
+    QTemporaryDir home;
+    qputenv("XDG_CACHE_HOME", home.path().toUtf8());
     FileManager manager;
     EXPECT_TRUE(manager.cacheDirectory().isEmpty());
     EXPECT_TRUE(awaitTask(manager.init()));
-    EXPECT_EQ(manager.cacheDirectory(), QDir::tempPath() + QStringLiteral("/images"));
+    EXPECT_EQ(manager.cacheDirectory(), home.path() + QStringLiteral("/tavuna/images"));
 
     FileManager placed;
     placed.setCacheRoot(QStringLiteral("/state/dir"));
     EXPECT_TRUE(awaitTask(placed.init()));
     EXPECT_EQ(placed.cacheDirectory(), QStringLiteral("/state/dir/images"));
+}
+
+// Earlier versions kept the cache in the shared temporary folder, where anyone could have put a
+// file under the name of a picture: such a file is neither announced nor known.
+TEST(FileManager, AFileInTheSharedTemporaryFolderIsNotTrusted) {
+    ServiceConfiguration configuration;
+    configuration.serviceAddress = QStringLiteral("unreachable.invalid");
+    Request::configure(configuration);
+    QTemporaryDir shared;
+    qputenv("TMPDIR", shared.path().toUtf8());
+    QTemporaryDir home;
+    qputenv("XDG_CACHE_HOME", home.path().toUtf8());
+    const QString path = QStringLiteral("files/planted.png");
+    const QString planted = QDir::tempPath() + QStringLiteral("/images/") +
+                            FileManager::_getLocalFilename(FileManager::completeUrl(path));
+    ASSERT_TRUE(QDir().mkpath(QDir::tempPath() + QStringLiteral("/images")));
+    QFile file(planted);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    FileManager manager;
+    ASSERT_TRUE(awaitTask(manager.init()));
+    std::optional<QString> announced = QStringLiteral("unset");
+    EXPECT_FALSE(
+        awaitTask(manager.downloadFile(path, [&](std::optional<QString> local) { announced = local; })));
+    EXPECT_EQ(announced, std::nullopt);
+    EXPECT_EQ(manager.getLocalFilePathIfExists(path), std::nullopt);
 }
 
 // A file of an earlier run is found on disk without a request: the host does not even resolve.
@@ -97,6 +139,30 @@ TEST(FileManager, AFileOnDiskIsAnnouncedAtOnceAndKnownFromThenOn) {
     EXPECT_EQ(announced, expected);
     EXPECT_EQ(manager.getLocalFilePathIfExists(path), expected);
     EXPECT_EQ(manager.getLocalFilePathIfExists(FileManager::completeUrl(path)), expected);
+}
+
+// A cache directory that leads elsewhere, as a link planted by someone who could write beside it,
+// is not used, even for a file that would be found there.
+TEST(FileManager, ACacheDirectoryThatIsALinkIsRefused) {
+    ServiceConfiguration configuration;
+    configuration.serviceAddress = QStringLiteral("unreachable.invalid");
+    Request::configure(configuration);
+    QTemporaryDir root;
+    QTemporaryDir elsewhere;
+    FileManager manager;
+    manager.setCacheRoot(root.path());
+    awaitTask(manager.init());
+    ASSERT_TRUE(QFile::link(elsewhere.path(), manager.cacheDirectory()));
+    const QString path = QStringLiteral("files/ab12.png");
+    QFile planted(elsewhere.filePath(FileManager::_getLocalFilename(FileManager::completeUrl(path))));
+    ASSERT_TRUE(planted.open(QIODevice::WriteOnly));
+    planted.close();
+
+    std::optional<QString> announced = QStringLiteral("unset");
+    EXPECT_FALSE(
+        awaitTask(manager.downloadFile(path, [&](std::optional<QString> local) { announced = local; })));
+    EXPECT_EQ(announced, std::nullopt);
+    EXPECT_EQ(manager.getLocalFilePathIfExists(path), std::nullopt);
 }
 
 TEST(FileManager, DownloadingBeforeInitFailsAndSaysSoToTheCallback) {

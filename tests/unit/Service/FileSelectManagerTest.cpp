@@ -223,6 +223,66 @@ TEST_F(FileSelection, OtherChannelMethodsAreIgnored) {
               QStringLiteral("app.tavuna.desktop/files"));
 }
 
+// Files of a given size without writing them: sparse files cost nothing on disk.
+class SizedFiles {
+public:
+    QString make(const char *name, qint64 size) {
+        const QString path = _dir.filePath(QString::fromLatin1(name));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        EXPECT_TRUE(file.resize(size));
+        return path;
+    }
+
+private:
+    QTemporaryDir _dir;
+};
+
+TEST_F(FileSelection, FilesOverTheServicesLimitAreRefusedWhenChosenAndTheRestKept) {
+    SizedFiles sized;
+    const QString small = sized.make("notes.txt", 10);
+    const QString atLimit = sized.make("exactly.bin", FileSelectManager::maxFileBytes);
+    const QString large = sized.make("holiday.mov", FileSelectManager::maxFileBytes + 1);
+    dialog.paths = {small, large, atLimit};
+
+    EXPECT_TRUE(awaitTask(manager.showFileSelect()));
+    EXPECT_EQ(manager.getSelectedFilenames(), QStringList({"notes.txt", "exactly.bin"}));
+    EXPECT_EQ(successes, 1);
+    EXPECT_EQ(errors, 1);
+    ASSERT_TRUE(manager.errorText().has_value());
+    EXPECT_TRUE(manager.errorText()->contains("holiday.mov")) << manager.errorText()->toStdString();
+    EXPECT_TRUE(manager.errorText()->contains("25 MB")) << manager.errorText()->toStdString();
+
+    // A drop adds what fits to the selection and reports the rest the same way.
+    manager.droppedFiles({SelectedFile{large, std::nullopt}, SelectedFile{small, std::nullopt}});
+    EXPECT_EQ(manager.getSelectedFilenames(), QStringList({"notes.txt", "exactly.bin", "notes.txt"}));
+    EXPECT_EQ(errors, 2);
+}
+
+TEST_F(FileSelection, BytesFromTheChannelOverTheLimitAreRefused) {
+    const QVariantList entries{
+        QVariantMap{{"filename", "big.bin"}, {"data", QByteArray(FileSelectManager::maxFileBytes + 1, 'x')}},
+        QVariantMap{{"filename", "small.bin"}, {"data", QByteArray("ok")}}};
+    awaitTask(manager._fileSelectHandler(QStringLiteral("filesSelected"), entries));
+    EXPECT_EQ(manager.getSelectedFilenames(), QStringList({"small.bin"}));
+    EXPECT_EQ(errors, 1);
+}
+
+// A file that grew past the limit after it was chosen, or a device that never ends, is read no
+// further than one byte past the limit, and then nothing of it is handed out.
+TEST_F(FileSelection, AFileThatOutgrowsTheLimitBeforeSendingIsNotRead) {
+    SizedFiles sized;
+    const QString growing = sized.make("log.txt", 100);
+    manager.droppedFiles({SelectedFile{growing, std::nullopt}});
+    ASSERT_TRUE(QFile(growing).resize(FileSelectManager::maxFileBytes + 1));
+    EXPECT_THROW(awaitTask(manager.getSelectedFileData()), FileReadError);
+
+    manager.clearSelection();
+    manager.droppedFiles({SelectedFile{QStringLiteral("/dev/zero"), std::nullopt}});
+    ASSERT_TRUE(manager.hasSelectedFiles()) << "a device has no size to check when it is chosen";
+    EXPECT_THROW(awaitTask(manager.getSelectedFileData()), FileReadError);
+}
+
 } // namespace
 
 #include "FileSelectManagerTest.moc"

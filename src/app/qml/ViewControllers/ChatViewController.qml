@@ -27,6 +27,20 @@ Page {
     header: ChatAppBarView {
         controller: controller
         onBackRequested: Navigation.back()
+        onMenuRequested: button => chatMenu.popup(button, 0, button.height)
+    }
+
+    ChatMenuView {
+        id: chatMenu
+
+        controller: controller
+        page: chatView
+    }
+
+    MessageMenuView {
+        id: messageMenu
+
+        controller: controller
     }
 
     // A tap that no control takes leaves the text field.
@@ -46,6 +60,7 @@ Page {
             messages: controller.messages
             isGroup: controller.isGroup
             onImageTapped: image => Navigation.openGallery(image)
+            onMenuRequested: (position, messageId) => messageMenu.openAt(position, messageId)
         }
 
         SelectedFilesBarView {
