@@ -104,10 +104,21 @@
     </message>
 </context>
 <context>
-    <name>FullScreenViewController</name>
+    <name>GalleryController</name>
     <message>
         <source>tavuna - Image view</source>
         <translation>tavuna - Bildansicht</translation>
+    </message>
+</context>
+<context>
+    <name>GalleryViewController</name>
+    <message>
+        <source>Full screen</source>
+        <translation>Vollbildansicht</translation>
+    </message>
+    <message>
+        <source>Download file</source>
+        <translation>Datei herunterladen</translation>
     </message>
 </context>
 <context>

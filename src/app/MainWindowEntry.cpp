@@ -7,6 +7,8 @@
 
 #include "EntityManagers/DetachedTask.h"
 #include "Localization/AppLocalizations.h"
+#include "Platform/PlatformOverride.h"
+#include "Platform/ProcessWindowLauncher.h"
 #include "Service/AppStartup.h"
 #include "Service/Application.h"
 
@@ -60,6 +62,9 @@ int runMainWindow(int &argc, char **argv) {
     const auto notifications = ClientSetup::installDesktopNotifications();
     FileDialogRequests::installAsFileOpenDialog();
     AppLocalizations::installForSystem();
+    // The image viewer windows are this program started again; they end with the main window.
+    const PlatformOverride<WindowLauncher> viewerWindows(
+        std::make_unique<ProcessWindowLauncher>(QCoreApplication::applicationFilePath()));
 
     QQuickStyle::setStyle(QStringLiteral("Material"));
     QQmlApplicationEngine engine;

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QMouseEvent>
 #include <QQmlApplicationEngine>
+#include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSet>
@@ -68,6 +69,28 @@ int showcaseScore(qint64 chatId) {
     }
     return int(images) + int(quote) + int(files) + int(reactions) + int(own) + int(others) +
            int(days.size() > 1);
+}
+
+// The chat's newest picture on the gallery page, opened the way a tap on its thumbnail opens it.
+bool openGallery(QQmlApplicationEngine *engine, qint64 chatId) {
+    for (const MessagePtr &message : MessageManager::defaultManager().getAllMessagesOrdered(chatId)) {
+        if (message->imageAttachments().isEmpty())
+            continue;
+        const FileAttachment image = message->imageAttachments().first();
+        QQmlComponent opener(engine);
+        opener.setData("import QtQuick\nimport Tavuna\n"
+                       "QtObject { function open(image) { Navigation.openGallery(image) } }",
+                       QUrl());
+        const std::unique_ptr<QObject> caller(opener.create());
+        if (!caller)
+            return false;
+        const QVariantMap picture{{QStringLiteral("thumbnailUrl"), image.thumbnailURL().value_or(QString())},
+                                  {QStringLiteral("imageUrl"), image.imageURL().value_or(QString())},
+                                  {QStringLiteral("filename"), image.filename().value_or(QString())},
+                                  {QStringLiteral("fileHash"), image.fileHash().value_or(QString())}};
+        return QMetaObject::invokeMethod(caller.get(), "open", Q_ARG(QVariant, picture));
+    }
+    return false;
 }
 
 // The group chat of the first page of chats that shows most of what a conversation can hold.
@@ -166,6 +189,14 @@ QCoro::Task<bool> runScreenshotTour(QQmlApplicationEngine *engine, QString direc
             saved = rightClickNewestMessage(window) && saved;
             co_await QCoro::sleepFor(400ms);
             saved = save(window, target, QStringLiteral("message-menu-") + suffix) && saved;
+        }
+        // The gallery is black in either theme.
+        if (theme == themes.first()) {
+            saved = openGallery(engine, conversation) && saved;
+            co_await QCoro::sleepFor(600ms);
+            co_await waitForPictures();
+            co_await QCoro::sleepFor(400ms);
+            saved = save(window, target, QStringLiteral("gallery-") + suffix) && saved;
         }
     }
     co_return saved;

@@ -59,6 +59,7 @@ Page {
             height: parent.height - (filesBar.visible ? filesBar.height : 0) - (quoteBar.visible ? quoteBar.height : 0) - (composerView.visible ? composerView.height : 0)
             messages: controller.messages
             isGroup: controller.isGroup
+            onImageTapped: image => Navigation.openGallery(image)
             onMenuRequested: (position, messageId) => messageMenu.openAt(position, messageId)
         }
 

@@ -1,58 +1,61 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.Material
 import QtQuick.Window
+import Tavuna
 
-// The image viewer window: one image file, fitted into the window on black, with its file name.
-// Escape, Enter, Space and F11 close it, like the button in the corner.
-ApplicationWindow {
+// The image viewer window: one image file fitted into the window on black, and a close button in
+// the corner. Escape, Enter, Space and F11 close it as well. It runs in a process of its own without
+// settings or translations: the program that opens it names it in the user's language.
+Window {
     id: viewer
 
-    required property int windowId
     required property url imageSource
-    required property string fileName
 
     width: Screen.width
     height: Screen.height
     visibility: Window.FullScreen
     visible: true
-    title: qsTr("tavuna - Image view")
+    title: "tavuna - Image view"
     color: "black"
 
-    Material.theme: Material.Dark
+    // Opened from another program's window: take the keys at once.
+    Component.onCompleted: requestActivate()
 
     Image {
-        id: picture
-
+        objectName: "viewerImage"
         anchors.fill: parent
         source: viewer.imageSource
         fillMode: Image.PreserveAspectFit
         asynchronous: true
         autoTransform: true
+        smooth: true
+        mipmap: true
     }
 
-    Label {
-        anchors.left: parent.left
-        anchors.bottom: parent.bottom
-        anchors.margins: 20
-        text: viewer.fileName
-        textFormat: Text.PlainText
-        elide: Text.ElideMiddle
-        width: parent.width - 40
-        color: "#CCFFFFFF"
-        style: Text.Outline
-        styleColor: "black"
-    }
+    AbstractButton {
+        id: closeButton
 
-    RoundButton {
+        objectName: "closeButton"
         anchors.top: parent.top
         anchors.right: parent.right
         anchors.margins: 20
-        flat: true
-        text: "\u2715"
-        font.pixelSize: 28
-        Material.foreground: "#CCFFFFFF"
+        width: 56
+        height: 56
+        focusPolicy: Qt.NoFocus
         onClicked: closing.start()
+
+        background: Rectangle {
+            radius: width / 2
+            color: "white"
+            opacity: closeButton.pressed ? 0.2 : closeButton.hovered ? 0.08 : 0
+        }
+        contentItem: IconView {
+            name: "close"
+            color: "#CCFFFFFF"
+            shadowColor: "black"
+            shadowBlur: 2
+        }
+        padding: 8
     }
 
     Shortcut {

@@ -19,6 +19,7 @@ QtObject {
     // two depend on each other.
     readonly property url chatPage: Qt.resolvedUrl("ChatViewController.qml")
     readonly property url createChatPage: Qt.resolvedUrl("CreateChatViewController.qml")
+    readonly property url galleryPage: Qt.resolvedUrl("GalleryViewController.qml")
 
     // The signed-in page registers itself; a page that goes away unregisters only if it is still the
     // registered one, because a rebuilt window registers its successor first.
@@ -43,6 +44,12 @@ QtObject {
     }
     function openCreateChat() {
         return push(createChatPage, {});
+    }
+    // A picture of a message, as the bubble hands it over: thumbnailUrl, imageUrl, filename, fileHash.
+    function openGallery(image) {
+        return push(galleryPage, {
+            "image": image
+        });
     }
     // Closes every page above the tabs and selects the tab (0 chats, 1 events, 2 messages, 3 settings).
     function showTab(index) {

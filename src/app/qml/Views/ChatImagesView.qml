@@ -29,6 +29,7 @@ Item {
             // The repeater's items are children of the grid.
             readonly property ChatImagesView grid: cell.parent as ChatImagesView
 
+            objectName: "imageThumbnail"
             x: cell.modelData.left * (cell.grid ? cell.grid.width : 0)
             y: Theme.scaled(cell.modelData.top)
             width: cell.modelData.widthFactor * (cell.grid ? cell.grid.width : 0)
