@@ -44,6 +44,13 @@ QtObject {
     function openCreateChat() {
         return push(createChatPage, {});
     }
+    // The chat found on the current page takes that page's place, so that Back skips the page.
+    function replaceWithChat(chatId, chat) {
+        return replace(chatPage, {
+            "chatId": chatId,
+            "chat": chat === undefined ? null : chat
+        });
+    }
     // Closes every page above the tabs and selects the tab (0 chats, 1 events, 2 messages, 3 settings).
     function showTab(index) {
         if (!stack)
