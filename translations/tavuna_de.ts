@@ -35,6 +35,53 @@
     </message>
 </context>
 <context>
+    <name>ChatMenuView</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Mute</source>
+        <translation>Stummschalten</translation>
+    </message>
+    <message>
+        <source>Unmute</source>
+        <translation>Stummschaltung aufheben</translation>
+    </message>
+    <message>
+        <source>Edit group</source>
+        <translation>Gruppe bearbeiten</translation>
+    </message>
+    <message>
+        <source>Edit members</source>
+        <translation>Mitglieder bearbeiten</translation>
+    </message>
+    <message>
+        <source>Leave group</source>
+        <translation>Gruppe verlassen</translation>
+    </message>
+    <message>
+        <source>Do you really want to leave this group?</source>
+        <translation>Möchten Sie die Gruppe wirklich verlassen?</translation>
+    </message>
+    <message>
+        <source>Could not leave the group</source>
+        <translation>Die Gruppe konnte nicht verlassen werden</translation>
+    </message>
+    <message>
+        <source>Delete group</source>
+        <translation>Gruppe löschen</translation>
+    </message>
+    <message>
+        <source>Do you really want to delete this group?</source>
+        <translation>Möchten Sie die Gruppe wirklich löschen?</translation>
+    </message>
+    <message>
+        <source>Could not delete the group</source>
+        <translation>Die Gruppe konnte nicht gelöscht werden</translation>
+    </message>
+</context>
+<context>
     <name>ComposerController</name>
     <message>
         <source>%1 file attachments</source>
@@ -202,6 +249,17 @@
     </message>
 </context>
 <context>
+    <name>MessageMenuView</name>
+    <message>
+        <source>Reply</source>
+        <translation>Antworten</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Kopieren</translation>
+    </message>
+</context>
+<context>
     <name>SettingsRows</name>
     <message>
         <source>Logout</source>
@@ -244,6 +302,18 @@
         <translation>Mit Enter absenden</translation>
     </message>
     <message>
+        <source>Keep running in the tray</source>
+        <translation>Im Infobereich weiterlaufen</translation>
+    </message>
+    <message>
+        <source>Check for news while closed</source>
+        <translation>Auch geschlossen nach Neuem sehen</translation>
+    </message>
+    <message>
+        <source>Start at login</source>
+        <translation>Beim Anmelden starten</translation>
+    </message>
+    <message>
         <source>Theme</source>
         <translation>Theme</translation>
     </message>
@@ -278,6 +348,28 @@
     <message>
         <source>tavuna (system)</source>
         <translation>tavuna (System)</translation>
+    </message>
+</context>
+<context>
+    <name>TrayIcon</name>
+    <message>
+        <source>Open</source>
+        <translation>Öffnen</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Nothing unread</source>
+        <translation>Nichts ungelesen</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n unread</source>
+        <translation>
+            <numerusform>%n ungelesen</numerusform>
+            <numerusform>%n ungelesen</numerusform>
+        </translation>
     </message>
 </context>
 </TS>

@@ -17,7 +17,7 @@ constexpr int visibleRows = 30;
 void formatRows(const QAbstractItemModel &model, int rows) {
     for (int row = 0; row < std::min(rows, model.rowCount()); ++row) {
         for (int role : model.roleNames().keys()) {
-            benchmark::DoNotOptimize(model.data(model.index(row), role));
+            benchmark::DoNotOptimize(model.data(model.index(row, 0), role));
         }
     }
 }
@@ -62,14 +62,14 @@ void BM_NewMessageIntoAnOpenConversationOf10000(benchmark::State &state) {
     formatRows(model, visibleRows);
     RowSignals counted;
     counted.watch(model);
-    qint64 next = 100000 + state.range(0);
+    static qint64 next = 100000; // across the runs the benchmark makes: every message is new
     for (auto _ : state) {
         store.storeSentMessage(chatId, message(next++));
     }
     state.counters["rowsInserted/msg"] = double(counted.inserted) / double(state.iterations());
     state.counters["resets"] = counted.resets;
 }
-BENCHMARK(BM_NewMessageIntoAnOpenConversationOf10000)->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NewMessageIntoAnOpenConversationOf10000)->Unit(benchmark::kMicrosecond);
 
 void BM_OlderPageOf20IntoAnOpenConversation(benchmark::State &state) {
     prepareConversation();

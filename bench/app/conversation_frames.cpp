@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -42,6 +43,14 @@ QQuickItem *findByName(QQuickItem *item, const QString &name) {
         }
     }
     return nullptr;
+}
+
+// CPU time of the whole process (both the GUI and the render thread), in milliseconds: on a busy
+// machine it says more about the work a frame took than the wall clock.
+double processCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
 double percentile(std::vector<double> values, double p) {
@@ -72,6 +81,7 @@ int main(int argc, char **argv) {
 
     QElapsedTimer opening;
     opening.start();
+    const double openingCpu = processCpuMs();
     std::unique_ptr<QObject> root(component.create());
     auto *window = qobject_cast<QQuickWindow *>(root.get());
     if (!window) {
@@ -83,6 +93,8 @@ int main(int argc, char **argv) {
     QQuickItem *list = nullptr;
     double memoryBefore = 0;
     std::vector<double> frames;
+    std::vector<double> frameCpu;
+    double lastCpu = 0;
     QElapsedTimer frameClock;
     int settleFrames = 0;
     const qreal step = 240; // logical pixels per frame: a brisk wheel scroll
@@ -90,8 +102,8 @@ int main(int argc, char **argv) {
     QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] {
         switch (phase) {
         case Phase::opening:
-            std::printf("screen built and first frame shown: %.1f ms\n",
-                        double(opening.nsecsElapsed()) / 1e6);
+            std::printf("screen built and first frame shown: %.1f ms (%.1f ms of CPU)\n",
+                        double(opening.nsecsElapsed()) / 1e6, processCpuMs() - openingCpu);
             list = findByName(window->contentItem(), QStringLiteral("messageList"));
             phase = Phase::settling;
             break;
@@ -101,11 +113,15 @@ int main(int argc, char **argv) {
                 memoryBefore = residentMiB();
                 phase = Phase::scrolling;
                 frameClock.start();
+                lastCpu = processCpuMs();
             }
             break;
         case Phase::scrolling: {
             frames.push_back(double(frameClock.nsecsElapsed()) / 1e6);
             frameClock.restart();
+            const double cpu = processCpuMs();
+            frameCpu.push_back(cpu - lastCpu);
+            lastCpu = cpu;
             const qreal top = list->property("originY").toReal();
             const qreal y = list->property("contentY").toReal();
             if (y <= top + 0.5) {
@@ -113,6 +129,9 @@ int main(int argc, char **argv) {
                 std::printf("scroll frames: %zu, median %.2f ms, p99 %.2f ms, worst %.2f ms\n", frames.size(),
                             percentile(frames, 0.5), percentile(frames, 0.99),
                             *std::max_element(frames.begin(), frames.end()));
+                std::printf("CPU per scroll frame: median %.2f ms, p99 %.2f ms, worst %.2f ms\n",
+                            percentile(frameCpu, 0.5), percentile(frameCpu, 0.99),
+                            *std::max_element(frameCpu.begin(), frameCpu.end()));
                 std::printf("resident memory: %.1f MiB before the scroll, %.1f MiB after (+%.1f MiB)\n",
                             memoryBefore, memoryAfter, memoryAfter - memoryBefore);
                 QTimer::singleShot(0, &app, &QCoreApplication::quit);

@@ -1,7 +1,12 @@
-// Answer times of the local service over HTTPS on loopback: a page of 20 chats, and 200 long polls
-// held at once that one change releases. Each run starts its own service on a free loopback port.
+// Answer times of the local service over HTTPS on loopback: a page of 20 chats, 50 long polls held
+// at once that one change releases, a login while a thousand idle connections are open, a page at
+// the end of a 20,000-deep chain of quotes, a post with a photo and a long text, and failed logins
+// before and during a back-off wait. Each run starts its own service on a free loopback port.
 
+#include "IdleConnections.h"
+#include "ServiceClient.h"
 #include "ServiceProcess.h"
+#include "TestImages.h"
 
 #include <benchmark/benchmark.h>
 #include <httplib.h>
@@ -82,33 +87,44 @@ void BM_ChatPageOf20(benchmark::State &state) {
 }
 BENCHMARK(BM_ChatPageOf20)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// N polls of one user wait (1 and 200); another user's message to that user releases all of them. The time
-// is taken from sending the message to the last poll's answer.
+// N polls wait (1 and 50: five per user of the demo team, the most the service lets one user hold);
+// a message in a group of the whole team releases all of them. The time is taken from sending the
+// message to the last poll's answer.
 void BM_ReleaseHeldPolls(benchmark::State &state) {
     const int heldPolls = static_cast<int>(state.range(0));
     ServiceProcess service({"--seed", "demo", "--poll-hold", "30"});
     BenchClient control(service);
-    const SignedIn me = login(control, service.demoLogins().at(0));
-    const SignedIn peer = login(control, service.demoLogins().at(1));
-    BenchClient peerClient(service, peer.sid);
-    const auto check =
-        peerClient.get("/conversations/check?type=2&userIDs%5B0%5D=" + std::to_string(me.userId));
-    const std::string postPath =
-        "/conversations/" + std::to_string(check["conversation"]["id"].get<int64_t>()) + "/messages";
-    std::vector<std::unique_ptr<BenchClient>> pollers;
-    for (int i = 0; i < heldPolls; ++i) {
-        pollers.push_back(std::make_unique<BenchClient>(service, me.sid));
+    std::vector<SignedIn> team;
+    for (const auto &demoLogin : service.demoLogins()) {
+        team.push_back(login(control, demoLogin));
     }
-    control.setSession(me.sid);
+    BenchClient writer(service, team.front().sid);
+    std::string members = "type=1&name=Everyone&";
+    for (size_t i = 1; i < team.size(); ++i) {
+        members += "userIDs%5B" + std::to_string(i - 1) + "%5D=" + std::to_string(team[i].userId) + "&";
+    }
+    const auto group = writer.post("/conversations", members);
+    const std::string postPath =
+        "/conversations/" + std::to_string(group["conversation"]["id"].get<int64_t>()) + "/messages";
+    std::vector<std::unique_ptr<BenchClient>> pollers;
+    std::vector<size_t> pollerUser;
+    for (int i = 0; i < heldPolls; ++i) {
+        pollerUser.push_back(static_cast<size_t>(i) % team.size());
+        pollers.push_back(std::make_unique<BenchClient>(service, team[pollerUser.back()].sid));
+    }
 
     for (auto _ : state) {
-        const int64_t since =
-            control.get("/listen/notifications")["lastNotificationChangeTimestamp"].get<int64_t>();
+        std::vector<int64_t> since;
+        for (const auto &member : team) {
+            control.setSession(member.sid);
+            since.push_back(
+                control.get("/listen/notifications")["lastNotificationChangeTimestamp"].get<int64_t>());
+        }
         std::atomic<int> answered{0};
         std::atomic<int> released{0};
         std::vector<std::thread> threads;
-        for (auto &poller : pollers) {
-            threads.emplace_back([&, client = poller.get()] {
+        for (size_t i = 0; i < pollers.size(); ++i) {
+            threads.emplace_back([&, client = pollers[i].get(), since = since[pollerUser[i]]] {
                 const auto answer =
                     client->get("/listen/notifications?lastNotificationTimestamp=" + std::to_string(since));
                 if (answer.is_object() && answer["lastNotificationChangeTimestamp"].get<int64_t>() > since) {
@@ -123,7 +139,7 @@ void BM_ReleaseHeldPolls(benchmark::State &state) {
             state.SkipWithError("polls answered before any change");
         }
         const auto start = std::chrono::steady_clock::now();
-        peerClient.post(postPath, "text=ping&");
+        writer.post(postPath, "text=ping&");
         for (auto &thread : threads) {
             thread.join();
         }
@@ -138,10 +154,118 @@ void BM_ReleaseHeldPolls(benchmark::State &state) {
 }
 BENCHMARK(BM_ReleaseHeldPolls)
     ->Arg(1)
-    ->Arg(200)
+    ->Arg(50)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
+
+// A fresh client's login (TLS handshake and password check included) with 0 or 1,000 idle
+// connections open: a third without TLS, a third silent after TLS, a third with half a request.
+void BM_LoginWithIdleConnections(benchmark::State &state) {
+    const int idleCount = static_cast<int>(state.range(0));
+    ServiceProcess service({"--seed", "demo"});
+    IdleConnections idle(service);
+    idle.open(IdleConnections::Kind::tlsSilent, idleCount / 3);
+    idle.open(IdleConnections::Kind::partialHead, idleCount / 3);
+    const auto &user = service.demoLogins().at(0);
+    for (auto _ : state) {
+        state.PauseTiming();
+        // The TCP-only ones are closed after 5 s: open them anew for each round.
+        IdleConnections tcpOnly(service);
+        tcpOnly.open(IdleConnections::Kind::tcpOnly, idleCount - 2 * (idleCount / 3));
+        BenchClient client(service);
+        state.ResumeTiming();
+        const auto answer =
+            client.post("/login", "username=" + user.username + "&password=" + user.password + "&");
+        if (!answer.is_object() || answer["status"]["code"] != 0) {
+            state.SkipWithError("the login failed");
+            break;
+        }
+    }
+    state.counters["idle"] = idleCount;
+}
+BENCHMARK(BM_LoginWithIdleConnections)->Arg(0)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The newest page of a chat whose last 20,000 messages each quote the one before.
+void BM_PageAtTheEndOfAQuoteChain(benchmark::State &state) {
+    ServiceProcess service({"--seed", "demo", "--test-hooks"});
+    ServiceClient control(service);
+    const auto me = control.login(service.demoLogins().at(0).username, service.demoLogins().at(0).password);
+    const auto peer = control.login(service.demoLogins().at(1).username, service.demoLogins().at(1).password);
+    const auto chat = control.get("/conversations/check",
+                                  {{"type", "2"}, {"userIDs[0]", std::to_string(peer.userId)}}, me.sid);
+    const std::string chatId = std::to_string(chat.json["conversation"]["id"].get<int64_t>());
+    const auto start = std::chrono::steady_clock::now();
+    control.hook("messages", {{"conversationID", chatId},
+                              {"senderID", std::to_string(peer.userId)},
+                              {"count", "20000"},
+                              {"quoteChain", "1"}});
+    state.counters["chain_ms"] =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    BenchClient client(service, me.sid);
+    for (auto _ : state) {
+        const auto answer = client.get("/conversations/" + chatId + "/messages?limit=20&markupMode=none");
+        if (!answer.is_object() || answer["messages"].size() != 20) {
+            state.SkipWithError("the page did not come back");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_PageAtTheEndOfAQuoteChain)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// A message with a 200 KB photo and a 30,000-character text, posted and answered.
+void BM_PostPhotoAndLongText(benchmark::State &state) {
+    ServiceProcess service({"--seed", "demo"});
+    ServiceClient client(service);
+    const auto me = client.login(service.demoLogins().at(0).username, service.demoLogins().at(0).password);
+    const auto peer = client.login(service.demoLogins().at(1).username, service.demoLogins().at(1).password);
+    const auto chat = client.get("/conversations/check",
+                                 {{"type", "2"}, {"userIDs[0]", std::to_string(peer.userId)}}, me.sid);
+    const std::string path =
+        "/conversations/" + std::to_string(chat.json["conversation"]["id"].get<int64_t>()) + "/messages";
+    std::string text;
+    for (int i = 0; i < 10'000; ++i) {
+        text += "aé€";
+    }
+    const ParamList params = {{"text", text},
+                              {"attachments[0][filename]", "photo.png"},
+                              {"attachments[0][data]", noisyPng(200 * 1024).toBase64().toStdString()}};
+    state.counters["body_kB"] = static_cast<double>(ServiceClient::body(params).size()) / 1000;
+    for (auto _ : state) {
+        if (client.post(path, params, me.sid).code() != 0) {
+            state.SkipWithError("the post was refused");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_PostPhotoAndLongText)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// Answer time of a wrong password: checked (the first failures) and refused unchecked during a wait.
+void BM_WrongPassword(benchmark::State &state) {
+    const bool duringWait = state.range(0) == 1;
+    ServiceProcess service({"--seed", "demo"});
+    BenchClient client(service);
+    const auto &user = service.demoLogins().at(0);
+    int attempt = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // A name of its own per round when the password must really be checked.
+        const std::string name = duringWait ? user.username : "nobody" + std::to_string(attempt++);
+        if (duringWait) {
+            while (!client.post("/login", "username=" + name + "&password=wrong&")["status"].contains(
+                "retryAfter")) {
+            }
+        }
+        state.ResumeTiming();
+        client.post("/login", "username=" + name + "&password=wrong&");
+    }
+}
+BENCHMARK(BM_WrongPassword)
+    ->ArgName("during_wait")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(15);
 
 } // namespace
 

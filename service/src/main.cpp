@@ -1,10 +1,13 @@
 #include "core/ChangeNotifier.h"
+#include "core/Limits.h"
+#include "core/LoginThrottle.h"
 #include "core/Options.h"
 #include "core/ServiceContext.h"
 #include "demo/DemoSeed.h"
 #include "files/FileStore.h"
 #include "hooks/TestHooks.h"
 #include "http/HttpServer.h"
+#include "http/ServiceRoutes.h"
 #include "storage/Database.h"
 #include "storage/UserStore.h"
 
@@ -60,15 +63,17 @@ int main(int argc, char **argv) {
         }
         Database database(options.dbPath);
         FileStore files(filesDirectoryFor(databasePath));
-        ChangeNotifier changes(ServiceContext::currentTime());
+        ChangeNotifier changes(ServiceContext::currentTime(), Limits::maxHeldPollsPerUser);
         TestHooks hooks(options.testHooks);
-        ServiceContext context{options, database, files, changes, hooks};
+        LoginThrottle logins;
+        // Declared after what its workers use, so that it stops them before those go away.
+        HttpServer server(options);
+        ServiceContext context{options, database, files, changes, hooks, server.scheduler(), logins};
 
         if (options.seedDemo) {
             DemoSeed::seedIfEmpty(context, std::cout);
         }
-
-        HttpServer server(context);
+        ServiceRoutes::registerAll(server.router(), context);
         std::thread signalWaiter([&] {
             int signal = 0;
             sigwait(&stopSignals, &signal);

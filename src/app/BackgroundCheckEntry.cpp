@@ -1,13 +1,16 @@
 #include "ClientSetup.h"
 #include "ProgramEntries.h"
 
+#include "Platform/SingleInstance.h"
 #include "Service/AppStartup.h"
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QCoroSignal>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
+#include <QDebug>
 #include <QTimer>
 
 namespace {
@@ -33,8 +36,15 @@ QCoro::Task<> checkAndExit() {
 
 int runBackgroundCheck(int &argc, char **argv) {
     QCoreApplication application(argc, argv);
-    if (!ClientSetup::configure(application))
+    QCommandLineParser parser;
+    ClientSetup::parse(application, parser);
+    if (!ClientSetup::apply(parser))
         return 2;
+    // The window checks for news itself; a second check would raise every notification twice.
+    if (SingleInstance::isPrimaryRunning()) {
+        qDebug().noquote() << "background check: the window is running and checks for news itself";
+        return 0;
+    }
     ClientSetup::installDesktopNotifications();
     // Started from the event loop: an exit asked for before the loop runs would be lost.
     QTimer::singleShot(0, &application, [] { checkAndExit(); });

@@ -2,6 +2,7 @@
 
 #include "Net/ServiceConfigurationLoader.h"
 #include "Net/ServiceSetup.h"
+#include "Platform/DesktopIdentity.h"
 #include "Platform/FreedesktopNotifications.h"
 #include "Service/StartupOptions.h"
 
@@ -13,10 +14,9 @@ namespace {
 const auto screenshotOption = QStringLiteral("screenshot");
 } // namespace
 
-bool ClientSetup::configure(QCoreApplication &application, QString *screenshotDirectory) {
+void ClientSetup::parse(QCoreApplication &application, QCommandLineParser &parser) {
     QCoreApplication::setApplicationName(QStringLiteral("tavuna"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TAVUNA_VERSION));
-    QCommandLineParser parser;
     parser.addHelpOption();
     parser.addVersionOption();
     ServiceConfigurationLoader::addOptions(parser);
@@ -27,9 +27,13 @@ bool ClientSetup::configure(QCoreApplication &application, QString *screenshotDi
                        "files into DIR, then exit."),
         QStringLiteral("DIR")));
     parser.process(application);
-    if (screenshotDirectory)
-        *screenshotDirectory = parser.value(screenshotOption);
+}
 
+QString ClientSetup::screenshotDirectory(const QCommandLineParser &parser) {
+    return parser.value(screenshotOption);
+}
+
+bool ClientSetup::apply(const QCommandLineParser &parser) {
     QString error = ServiceSetup::applyFrom(parser);
     if (error.isEmpty())
         error = StartupOptions::apply(parser);
@@ -40,9 +44,12 @@ bool ClientSetup::configure(QCoreApplication &application, QString *screenshotDi
     return true;
 }
 
-void ClientSetup::installDesktopNotifications() {
+std::shared_ptr<FreedesktopNotifications> ClientSetup::installDesktopNotifications() {
     // The localized action label is handed over by the notification manager's init.
     auto notifications = FreedesktopNotifications::create();
+    // Servers show the launcher entry's icon and name and group the notifications under it.
+    notifications->setDesktopEntry(DesktopIdentity::applicationId);
     ToastService::install(notifications->toastService());
     NotificationService::install(notifications->notificationService());
+    return notifications;
 }

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <memory>
+
+class FreedesktopNotifications;
+class QCommandLineParser;
 class QCoreApplication;
 class QString;
 
@@ -7,12 +11,18 @@ class QString;
 // (service configuration, state directory, run-only credentials) and the desktop notifications.
 class ClientSetup {
 public:
-    // Parses the command line and puts it into effect. False (with the reason on standard error)
-    // when the configuration cannot be used.
-    // With screenshotDirectory, the value of --screenshot DIR is written there (empty when not given).
-    static bool configure(QCoreApplication &application, QString *screenshotDirectory = nullptr);
+    // Reads the command line into the parser; --help, --version and an unknown option print and end
+    // the process here. Nothing takes effect yet, so a start that only hands over to a running
+    // window does no more.
+    static void parse(QCoreApplication &application, QCommandLineParser &parser);
+    // The value of --screenshot DIR; empty when not given.
+    static QString screenshotDirectory(const QCommandLineParser &parser);
+    // Puts the parsed command line into effect. False (with the reason on standard error) when the
+    // configuration cannot be used.
+    static bool apply(const QCommandLineParser &parser);
 
     // Installs the desktop's notification service as the toast and notification services, with the
-    // action label in the language of the locale start-up is going to set.
-    static void installDesktopNotifications();
+    // action label in the language of the locale start-up is going to set. Returns the client, which
+    // stays installed.
+    static std::shared_ptr<FreedesktopNotifications> installDesktopNotifications();
 };

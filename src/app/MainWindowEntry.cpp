@@ -1,4 +1,5 @@
 #include "ClientSetup.h"
+#include "Desktop/DesktopSession.h"
 #include "FileDialogRequests.h"
 #include "FirstFrameExit.h"
 #include "ProgramEntries.h"
@@ -9,6 +10,7 @@
 #include "Service/AppStartup.h"
 #include "Service/Application.h"
 
+#include <QCommandLineParser>
 #include <QDebug>
 #include <QGuiApplication>
 #include <QIcon>
@@ -42,16 +44,27 @@ QCoro::Task<> startMainWindow(QQmlApplicationEngine *engine, QString screenshotD
 
 int runMainWindow(int &argc, char **argv) {
     QGuiApplication application(argc, argv);
-    QString screenshotDirectory;
-    if (!ClientSetup::configure(application, &screenshotDirectory))
+    QCommandLineParser parser;
+    ClientSetup::parse(application, parser);
+    const QString screenshotDirectory = ClientSetup::screenshotDirectory(parser);
+    // Screenshots are taken by a run of their own, beside any window the user has open. Handing over
+    // comes before the configuration takes effect: a second start needs none of it.
+    std::optional<DesktopSession> desktop;
+    if (screenshotDirectory.isEmpty()) {
+        if (const auto exitCode = desktop.emplace().handOverToRunningWindow())
+            return *exitCode;
+    }
+    if (!ClientSetup::apply(parser))
         return 2;
     application.setWindowIcon(QIcon(QStringLiteral(":/Tavuna/lib/Resources/app_icon_128.png")));
-    ClientSetup::installDesktopNotifications();
+    const auto notifications = ClientSetup::installDesktopNotifications();
     FileDialogRequests::installAsFileOpenDialog();
     AppLocalizations::installForSystem();
 
     QQuickStyle::setStyle(QStringLiteral("Material"));
     QQmlApplicationEngine engine;
+    if (desktop)
+        desktop->attach(engine, notifications.get());
     // The module's QML files live below qrc:/Tavuna; without this only its C++ types are found.
     engine.addImportPath(QStringLiteral("qrc:/"));
     QObject::connect(

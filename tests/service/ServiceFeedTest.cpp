@@ -148,6 +148,23 @@ TEST_F(ServiceFeedTest, IncrementsBringNewPostsAndRemovalSignals) {
     }
 }
 
+TEST_F(ServiceFeedTest, AnIncrementBringsEveryChangeHoweverMany) {
+    const std::string since =
+        std::to_string(notifications({{"limit", "1"}})["requestTimestamp"].get<int64_t>());
+    const auto posted = client.hook("notify", {{"userID", std::to_string(me.userId)},
+                                               {"creatorID", std::to_string(peer.userId)},
+                                               {"subject", "While you were away"},
+                                               {"count", "1500"}});
+    ASSERT_EQ(posted.code(), 0) << posted.body;
+    const auto increment =
+        notifications({{"changedLaterThanTimestamp", since}, {"includeHidden", "1"}})["notifications"];
+    std::set<int64_t> ids;
+    for (const auto &n : increment) {
+        ids.insert(idOf(n));
+    }
+    EXPECT_EQ(ids.size(), 1500u);
+}
+
 TEST_F(ServiceFeedTest, EventsListUpcomingAndRunningOnesAndReportRemovals) {
     const auto answer = events({{"limit", "20"}});
     const int64_t now = answer["requestTimestamp"].get<int64_t>();

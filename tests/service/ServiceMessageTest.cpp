@@ -149,6 +149,32 @@ TEST_F(MessageTest, NewerSetBringsNewMessagesRepliesAndDeletions) {
     }
 }
 
+TEST_F(MessageTest, QuotesAreShownOneLevelDeepEvenAtTheEndOfALongChain) {
+    // 20,000 messages, each quoting the one before it.
+    const auto chain = client.hook("messages", {{"conversationID", std::to_string(chatId)},
+                                                {"senderID", std::to_string(peer.userId)},
+                                                {"count", "20000"},
+                                                {"quoteChain", "1"}});
+    ASSERT_EQ(chain.code(), 0) << chain.body;
+    const int64_t newest = chain.json["messageID"].get<int64_t>();
+
+    const auto messages = page({{"limit", "20"}})["messages"];
+    ASSERT_EQ(messages.size(), 20u);
+    EXPECT_EQ(idOf(messages[0]), newest);
+    for (const auto &m : messages) {
+        ASSERT_TRUE(m.contains("quotedMessage")) << idOf(m);
+        EXPECT_EQ(idOf(m["quotedMessage"]), idOf(m) - 1);
+        EXPECT_FALSE(m["quotedMessage"].contains("quotedMessage")) << "one level only";
+    }
+    // The newest one arrives with its quote in an increment and in the chat list as well.
+    const auto increment =
+        page({{"newerThanTimestamp", std::to_string(messages[0]["sentTimestamp"].get<int64_t>() + 1)},
+              {"newerThanID", std::to_string(newest - 1)}});
+    ASSERT_EQ(increment["messages"].size(), 1u);
+    EXPECT_EQ(idOf(increment["messages"][0]["quotedMessage"]), newest - 1);
+    EXPECT_EQ(idOf(directChat(peer, me.userId)["lastMessage"]["quotedMessage"]), newest - 1);
+}
+
 TEST_F(MessageTest, MessageLinksShowAnEscapedPageToMembersOnly) {
     const auto message = postMessage(me, chatId, {{"text", "<script>alert(1)</script> & more"}});
     const std::string link = "/redirect?target=message&id=" + std::to_string(idOf(message));

@@ -138,6 +138,7 @@ TEST_F(NotificationsOnBus, ActivationsNotOfOurShownNotificationsAreIgnored) {
     const uint dismissed = showAndWait(chatToast("5", "Ann", "gone"));
     server->dismiss(dismissed);
     const uint shown = showAndWait(chatToast("7", "Anna Berg", "hello"));
+    QSignalSpy activated(client.get(), &FreedesktopNotifications::activated);
 
     server->invokeAction(shown + 1000, "default"); // another program's notification
     server->invokeAction(shown, "reply");          // not the default action
@@ -148,6 +149,7 @@ TEST_F(NotificationsOnBus, ActivationsNotOfOurShownNotificationsAreIgnored) {
     syncWithNotificationServer();
     ASSERT_EQ(activations.size(), 1);
     EXPECT_EQ(parsed(activations.first()).value("id").toInt(), 7);
+    EXPECT_EQ(activated.size(), 1);
 }
 
 TEST_F(NotificationsOnBus, IdsOfAServerThatWentAwayAreForgotten) {

@@ -1,6 +1,8 @@
 #include "api/ChatAccess.h"
 
 #include "core/Crypto.h"
+#include "core/Limits.h"
+#include "files/FileBatch.h"
 #include "http/ApiCall.h"
 #include "http/ApiError.h"
 #include "storage/MessageStore.h"
@@ -63,8 +65,7 @@ void ChatAccess::signalChatRemoved(Transaction &tx, int64_t userId, int64_t chat
     NotificationStore(tx).insert(signal);
 }
 
-std::optional<std::optional<std::string>> ChatAccess::pictureFromCall(ServiceContext &context,
-                                                                      const ApiCall &call) {
+std::optional<std::optional<std::string>> ChatAccess::pictureFromCall(FileBatch &batch, const ApiCall &call) {
     const auto data = call.text("imageData");
     if (!data) {
         return std::nullopt;
@@ -76,7 +77,11 @@ std::optional<std::optional<std::string>> ChatAccess::pictureFromCall(ServiceCon
     if (!bytes) {
         throw ApiError::badRequest("imageData is not base64");
     }
-    auto path = context.files.savePicture(*bytes);
+    if (bytes->size() > Limits::maxFileBytes) {
+        throw ApiError(codeBadRequest, 413,
+                       "imageData is larger than " + std::to_string(Limits::maxFileBytes) + " bytes");
+    }
+    auto path = batch.savePicture(*bytes);
     if (!path) {
         throw ApiError::badRequest("imageData is not a picture");
     }

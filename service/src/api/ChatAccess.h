@@ -10,6 +10,7 @@
 #include <vector>
 
 struct ApiCall;
+class FileBatch;
 
 // Checks and side effects shared by the chat and message calls.
 class ChatAccess {
@@ -27,7 +28,7 @@ public:
                            int64_t userId, int64_t now);
     // The hidden signal that tells a user's clients that the chat is gone for them.
     static void signalChatRemoved(Transaction &tx, int64_t userId, int64_t chatId, int64_t now);
-    // A chat picture from the "imageData" parameter (base64); nothing when it is absent.
-    static std::optional<std::optional<std::string>> pictureFromCall(ServiceContext &context,
-                                                                     const ApiCall &call);
+    // A chat picture from the "imageData" parameter (base64), written into the batch; nothing when
+    // the parameter is absent, an empty path when it asks to remove the picture.
+    static std::optional<std::optional<std::string>> pictureFromCall(FileBatch &batch, const ApiCall &call);
 };

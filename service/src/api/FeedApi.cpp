@@ -14,7 +14,6 @@ namespace {
 
 constexpr int kDefaultLimit = 20;
 constexpr int kMaxLimit = 200;
-constexpr int kMaxIncrement = 1000;
 
 int pageLimit(const ApiCall &call) {
     const int64_t limit = call.optInteger("limit").value_or(kDefaultLimit);
@@ -31,7 +30,8 @@ json listNotifications(ServiceContext &context, ApiCall &call) {
     NotificationStore store(tx);
     std::vector<NotificationRecord> found;
     if (const auto since = call.optInteger("changedLaterThanTimestamp")) {
-        found = store.changedSince(userId, includeTasks, call.flag("includeHidden"), *since, kMaxIncrement);
+        // An increment has no limit: the client does not page through one, so a cap would drop changes.
+        found = store.changedSince(userId, includeTasks, call.flag("includeHidden"), *since);
     } else {
         const bool orderByStatus = call.flag("orderByStatus");
         std::optional<NotificationPosition> after;
@@ -85,16 +85,22 @@ json listEvents(ServiceContext &context, ApiCall &call) {
     return {{"events", std::move(list)}};
 }
 
-json listen(ServiceContext &context, ApiCall &call) {
+// Answers at once without a timestamp or when the user's change time is already above it; otherwise
+// waits, holding no thread, for the next change or the end of the hold.
+void listen(ServiceContext &context, ApiCall &call, ApiReply reply) {
     const auto since = call.optInteger("lastNotificationTimestamp");
-    int64_t changeTime = context.changes.changeTime(call.userId);
-    if (since && changeTime <= *since) {
-        const auto deadline =
-            std::chrono::steady_clock::now() + std::chrono::seconds(context.options.pollHoldSeconds);
-        changeTime = context.changes.waitForChange(call.userId, *since, deadline);
+    const auto answer = [reply = std::move(reply)](int64_t changeTime) {
+        reply({{"lastNotificationChangeTimestamp", changeTime},
+               {"requestTimestamp", ServiceContext::currentTime()}});
+    };
+    if (!since) {
+        answer(context.changes.changeTime(call.userId));
+        return;
     }
-    return {{"lastNotificationChangeTimestamp", changeTime},
-            {"requestTimestamp", ServiceContext::currentTime()}};
+    const uint64_t waitId = context.changes.wait(call.userId, *since, answer);
+    ChangeNotifier &changes = context.changes;
+    context.scheduler.runAfter(std::chrono::seconds(context.options.pollHoldSeconds),
+                               [&changes, waitId] { changes.expire(waitId); });
 }
 
 } // namespace
@@ -107,6 +113,7 @@ void FeedApi::registerRoutes(ApiRouter &router) {
                [&context](ApiCall &call) { return countNotifications(context, call); });
     router.get(R"(/users/(\d+)/events)", Access::session,
                [&context](ApiCall &call) { return listEvents(context, call); });
-    router.get("/listen/notifications", Access::session,
-               [&context](ApiCall &call) { return listen(context, call); });
+    router.getDeferred("/listen/notifications", Access::session, [&context](ApiCall &call, ApiReply reply) {
+        listen(context, call, std::move(reply));
+    });
 }

@@ -2,21 +2,23 @@
 
 #include "api/ChatAccess.h"
 #include "api/JsonViews.h"
+#include "core/Limits.h"
+#include "files/FileBatch.h"
 #include "http/ApiError.h"
 #include "http/ApiRouter.h"
 
-#include <algorithm>
+#include <unordered_set>
 
 using nlohmann::json;
 
 namespace {
 
-constexpr size_t kMaxNameLength = 200;
-
-std::vector<int64_t> distinctIds(std::vector<int64_t> ids) {
+// The ids in their first order, each once.
+std::vector<int64_t> distinctIds(const std::vector<int64_t> &ids) {
+    std::unordered_set<int64_t> seen;
     std::vector<int64_t> out;
     for (const int64_t id : ids) {
-        if (std::find(out.begin(), out.end(), id) == out.end()) {
+        if (seen.insert(id).second) {
             out.push_back(id);
         }
     }
@@ -49,7 +51,7 @@ json createDirect(ServiceContext &context, ApiCall &call, const std::vector<int6
 
 json createGroup(ServiceContext &context, ApiCall &call, std::vector<int64_t> ids) {
     const std::string name = call.text("name").value_or("");
-    if (name.size() > kMaxNameLength) {
+    if (name.size() > Limits::maxChatNameBytes) {
         throw ApiError::badRequest("the name is too long");
     }
     ids.push_back(call.userId); // the creator is always a member
@@ -57,9 +59,16 @@ json createGroup(ServiceContext &context, ApiCall &call, std::vector<int64_t> id
     if (ids.size() < 2) {
         throw ApiError::badRequest("a group needs at least one other member");
     }
+    {
+        // Refuse unknown members before the picture is written.
+        Transaction tx(context.database);
+        ChatAccess::requireUsers(tx, ids);
+        tx.commit();
+    }
+    FileBatch batch(context.files);
     std::optional<std::string> picture;
     if (call.text("imageFilename") && call.text("imageData")) {
-        picture = ChatAccess::pictureFromCall(context, call).value_or(std::nullopt);
+        picture = ChatAccess::pictureFromCall(batch, call).value_or(std::nullopt);
     }
     Transaction tx(context.database);
     ChatAccess::requireUsers(tx, ids);
@@ -70,6 +79,7 @@ json createGroup(ServiceContext &context, ApiCall &call, std::vector<int64_t> id
     }
     json chat = JsonViews(tx, call.userId).chat(chatId);
     tx.commit();
+    batch.keep();
     context.changes.touch(ids, call.now);
     return {{"conversation", std::move(chat)}};
 }
@@ -89,10 +99,17 @@ json createChat(ServiceContext &context, ApiCall &call) {
 json updateGroup(ServiceContext &context, ApiCall &call) {
     const int64_t chatId = call.pathId(1);
     const auto name = call.text("name");
-    if (name && name->size() > kMaxNameLength) {
+    if (name && name->size() > Limits::maxChatNameBytes) {
         throw ApiError::badRequest("the name is too long");
     }
-    const auto picture = ChatAccess::pictureFromCall(context, call);
+    {
+        // Refuse strangers before their picture is written.
+        Transaction tx(context.database);
+        ChatAccess::requireGroupMember(tx, chatId, call.userId);
+        tx.commit();
+    }
+    FileBatch batch(context.files);
+    const auto picture = ChatAccess::pictureFromCall(batch, call);
     Transaction tx(context.database);
     ChatAccess::requireGroupMember(tx, chatId, call.userId);
     ChatStore chats(tx);
@@ -105,6 +122,7 @@ json updateGroup(ServiceContext &context, ApiCall &call) {
     const auto members = chats.memberIds(chatId);
     json chat = JsonViews(tx, call.userId).chat(chatId);
     tx.commit();
+    batch.keep();
     context.changes.touch(members, call.now);
     return {{"conversation", std::move(chat)}};
 }
@@ -174,10 +192,12 @@ json removeMembers(ServiceContext &context, ApiCall &call) {
 
 void GroupApi::registerRoutes(ApiRouter &router) {
     ServiceContext &context = router.context();
-    router.post("/conversations", Access::session,
-                [&context](ApiCall &call) { return createChat(context, call); });
+    // Both may carry a group picture.
+    router.post(
+        "/conversations", Access::session, [&context](ApiCall &call) { return createChat(context, call); },
+        Limits::maxUploadBodyBytes);
     router.post(R"(/conversations/(\d+))", Access::session,
-                [&context](ApiCall &call) { return updateGroup(context, call); });
+                [&context](ApiCall &call) { return updateGroup(context, call); }, Limits::maxUploadBodyBytes);
     router.del(R"(/conversations/(\d+))", Access::session,
                [&context](ApiCall &call) { return deleteGroup(context, call); });
     router.post(R"(/conversations/(\d+)/users)", Access::session,

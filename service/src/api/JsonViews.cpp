@@ -47,17 +47,19 @@ json JsonViews::attachment(const FileRecord &file) const {
     return value;
 }
 
-json JsonViews::quotedMessage(int64_t id) {
-    const auto quoted = MessageStore(tx_).find(id);
-    if (!quoted) {
-        return nullptr;
+json JsonViews::message(const MessageRecord &m, bool withReplies) {
+    json value = messageWithoutQuote(m, withReplies);
+    if (m.quoteId && !m.deleted) {
+        // One level deep: a quote shows the quoted message, not what that one quoted in turn, so
+        // a long chain of quotes costs one lookup, not one per link.
+        if (const auto quoted = MessageStore(tx_).find(*m.quoteId)) {
+            value["quotedMessage"] = messageWithoutQuote(*quoted, false);
+        }
     }
-    json value = message(*quoted);
-    value.erase("quotedMessage");
     return value;
 }
 
-json JsonViews::message(const MessageRecord &m, bool withReplies) {
+json JsonViews::messageWithoutQuote(const MessageRecord &m, bool withReplies) {
     json value = {{"id", m.id},
                   {"replyToID", optionalValue(m.replyToId)},
                   {"text", m.deleted ? "" : m.text},
@@ -67,11 +69,6 @@ json JsonViews::message(const MessageRecord &m, bool withReplies) {
                   {"senderID", m.senderId}};
     if (m.chatId) {
         value["conversationID"] = *m.chatId;
-    }
-    if (m.quoteId && !m.deleted) {
-        if (json quoted = quotedMessage(*m.quoteId); quoted.is_object()) {
-            value["quotedMessage"] = std::move(quoted);
-        }
     }
     if (m.action && m.actionUserId) {
         const json actionUser = userById(*m.actionUserId);

@@ -29,7 +29,7 @@ public:
     nlohmann::json notification(const NotificationRecord &notification);
 
 private:
-    nlohmann::json quotedMessage(int64_t id);
+    nlohmann::json messageWithoutQuote(const MessageRecord &message, bool withReplies);
 
     Transaction &tx_;
     int64_t viewerId_;

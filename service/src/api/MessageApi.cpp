@@ -3,6 +3,8 @@
 #include "api/ChatAccess.h"
 #include "api/JsonViews.h"
 #include "core/Crypto.h"
+#include "core/Limits.h"
+#include "files/FileBatch.h"
 #include "http/ApiError.h"
 #include "http/ApiRouter.h"
 
@@ -14,9 +16,6 @@ namespace {
 
 constexpr int kDefaultLimit = 20;
 constexpr int kMaxLimit = 200;
-constexpr size_t kMaxTextLength = 20000;
-constexpr size_t kMaxAttachments = 20;
-constexpr size_t kMaxFileBytes = 25 * 1024 * 1024;
 
 json usersLastOnline(Transaction &tx, int64_t chatId) {
     json online = json::object();
@@ -61,31 +60,43 @@ json listMessages(ServiceContext &context, ApiCall &call) {
     return answer;
 }
 
-// Decodes and writes the attached files before the database is locked: they may be large.
-std::vector<FileRecord> saveAttachments(ServiceContext &context, const ApiCall &call) {
-    std::vector<FileRecord> files;
+struct Upload {
+    std::string filename;
+    std::string bytes;
+};
+
+// Every attachment of the call, decoded and checked before anything is written.
+std::vector<Upload> attachmentsOf(const ApiCall &call) {
+    std::vector<Upload> uploads;
     for (size_t i = 0;; ++i) {
         const std::string prefix = "attachments[" + std::to_string(i) + "]";
         const auto filename = call.text(prefix + "[filename]");
         const auto data = call.text(prefix + "[data]");
         if (!filename && !data) {
-            return files;
+            return uploads;
         }
         if (!filename || !data) {
             throw ApiError::badRequest(prefix + " needs both a filename and data");
         }
-        if (i >= kMaxAttachments) {
-            throw ApiError::badRequest("too many attachments");
+        if (i >= Limits::maxAttachments) {
+            throw ApiError::badRequest("more than " + std::to_string(Limits::maxAttachments) +
+                                       " attachments");
         }
-        const auto bytes = Crypto::base64Decode(*data);
+        auto bytes = Crypto::base64Decode(*data);
         if (!bytes) {
             throw ApiError::badRequest(prefix + "[data] is not base64");
         }
-        if (bytes->size() > kMaxFileBytes) {
-            throw ApiError(codeBadRequest, 413, prefix + " is too large");
+        if (bytes->size() > Limits::maxFileBytes) {
+            throw ApiError(codeBadRequest, 413,
+                           prefix + " is larger than " + std::to_string(Limits::maxFileBytes) + " bytes");
         }
-        files.push_back(context.files.saveAttachment(*filename, *bytes));
+        uploads.push_back({*filename, std::move(*bytes)});
     }
+}
+
+size_t codePoints(std::string_view utf8) {
+    return static_cast<size_t>(std::count_if(
+        utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xc0) != 0x80; }));
 }
 
 // A quoted or replied-to message must be a live message of the same chat.
@@ -100,20 +111,28 @@ void requireMessageInChat(MessageStore &messages, int64_t id, int64_t chatId, bo
 json postMessage(ServiceContext &context, ApiCall &call) {
     const int64_t chatId = call.pathId(1);
     const std::string text = call.text("text").value_or("");
-    if (text.size() > kMaxTextLength) {
-        throw ApiError::badRequest("the text is too long");
+    if (codePoints(text) > Limits::maxTextCharacters) {
+        throw ApiError(codeBadRequest, 413,
+                       "the text is longer than " + std::to_string(Limits::maxTextCharacters) +
+                           " characters");
     }
     const auto quoteId = call.optInteger("quoteID");
     const auto replyToId = call.optInteger("replyToID");
     {
-        // Refuse strangers before their files are written.
+        // Refuse strangers before their files are decoded.
         Transaction tx(context.database);
         ChatAccess::requireMember(tx, chatId, call.userId);
         tx.commit();
     }
-    const auto files = saveAttachments(context, call);
-    if (text.empty() && files.empty()) {
+    const auto uploads = attachmentsOf(call);
+    if (text.empty() && uploads.empty()) {
         throw ApiError::badRequest("a message needs a text or a file");
+    }
+    // Written before the database is locked (they may be large); removed again if the call fails.
+    FileBatch batch(context.files);
+    std::vector<FileRecord> files;
+    for (const auto &upload : uploads) {
+        files.push_back(batch.saveAttachment(upload.filename, upload.bytes));
     }
     Transaction tx(context.database);
     ChatAccess::requireMember(tx, chatId, call.userId);
@@ -149,6 +168,7 @@ json postMessage(ServiceContext &context, ApiCall &call) {
     const auto members = chats.memberIds(chatId);
     json answer = {{"message", JsonViews(tx, call.userId).message(*messages.find(id))}};
     tx.commit();
+    batch.keep();
     context.changes.touch(members, call.now);
     return answer;
 }
@@ -160,5 +180,5 @@ void MessageApi::registerRoutes(ApiRouter &router) {
     router.get(R"(/conversations/(\d+)/messages)", Access::session,
                [&context](ApiCall &call) { return listMessages(context, call); });
     router.post(R"(/conversations/(\d+)/messages)", Access::session,
-                [&context](ApiCall &call) { return postMessage(context, call); });
+                [&context](ApiCall &call) { return postMessage(context, call); }, Limits::maxUploadBodyBytes);
 }

@@ -2,12 +2,13 @@
 
 #include "api/JsonViews.h"
 #include "core/Crypto.h"
+#include "core/LoginThrottle.h"
 #include "core/ServiceContext.h"
 #include "http/ApiError.h"
 #include "http/ApiRouter.h"
 #include "storage/UserStore.h"
 
-#include <httplib.h>
+#include <chrono>
 
 using nlohmann::json;
 
@@ -20,17 +21,34 @@ const std::string &decoyHash() {
     return hash;
 }
 
-std::string serviceOrigin(const httplib::Request &request) {
-    const bool v6 = request.local_addr.find(':') != std::string::npos;
-    return "https://" + (v6 ? "[" + request.local_addr + "]" : request.local_addr) + ":" +
-           std::to_string(request.local_port);
+std::string serviceOrigin(const HttpRequest &request) {
+    const bool v6 = request.localAddress.find(':') != std::string::npos;
+    return "https://" + (v6 ? "[" + request.localAddress + "]" : request.localAddress) + ":" +
+           std::to_string(request.localPort);
+}
+
+ApiError refused() {
+    return {codeCredentialsRefused, 403, "user name or password not accepted"};
+}
+
+// Whole seconds, rounded up, so that a client waiting this long finds the wait over.
+int64_t secondsOf(LoginThrottle::Clock::duration wait) {
+    return std::chrono::ceil<std::chrono::seconds>(wait).count();
 }
 
 json login(ServiceContext &context, ApiCall &call) {
     const auto username = call.text("username");
     const auto password = call.text("password");
     if (!username || !password || username->empty()) {
-        throw ApiError(codeCredentialsRefused, 403, "user name or password not accepted");
+        throw refused();
+    }
+    const std::string &address = call.request.remoteAddress;
+    const auto wait = context.logins.waitBefore(*username, address, LoginThrottle::Clock::now());
+    if (wait > LoginThrottle::Clock::duration::zero()) {
+        const int64_t seconds = secondsOf(wait);
+        throw ApiError(codeCredentialsRefused, 403,
+                       "too many failed logins: try again in " + std::to_string(seconds) + " s")
+            .retryAfter(seconds);
     }
     std::optional<UserRecord> user;
     {
@@ -41,8 +59,16 @@ json login(ServiceContext &context, ApiCall &call) {
     // The slow hash runs outside the database lock so other calls are not held up by a login.
     const bool accepted = Crypto::verifyPassword(*password, user ? user->passwordHash : decoyHash());
     if (!user || !accepted || user->accountStatus == "offline") {
-        throw ApiError(codeCredentialsRefused, 403, "user name or password not accepted");
+        const auto now = LoginThrottle::Clock::now();
+        context.logins.failed(*username, address, now);
+        ApiError error = refused();
+        if (const auto next = context.logins.waitBefore(*username, address, now);
+            next > LoginThrottle::Clock::duration::zero()) {
+            error.retryAfter(secondsOf(next));
+        }
+        throw error;
     }
+    context.logins.succeeded(*username);
     Transaction tx(context.database);
     SessionStore sessions(tx);
     sessions.removeExpired(call.now);
@@ -55,7 +81,7 @@ json login(ServiceContext &context, ApiCall &call) {
 }
 
 json logout(ServiceContext &context, ApiCall &call) {
-    const std::string session = call.request.get_header_value("X-TV-SESSION");
+    const std::string session = call.request.header("X-TV-SESSION");
     if (!session.empty()) {
         Transaction tx(context.database);
         SessionStore(tx).remove(Crypto::sha256Hex(session));

@@ -80,8 +80,8 @@ std::optional<std::string> Options::parse(int argc, char **argv, Options &out) {
             }
             out.sessionLifetimeSeconds = number;
         } else if (name == "--workers") {
-            if (!isNumber || number < 4 || number > 4096) {
-                return "--workers needs a number from 4 to 4096";
+            if (!isNumber || number < 2 || number > 256) {
+                return "--workers needs a number from 2 to 256";
             }
             out.workerThreads = static_cast<int>(number);
         } else {

@@ -15,7 +15,7 @@ struct Options {
     bool seedDemo = false;
     int pollHoldSeconds = 30;
     int64_t sessionLifetimeSeconds = 14 * 24 * 3600;
-    int workerThreads = 320;
+    int workerThreads = 8;
     bool testHooks = false;
     std::string latestVersion = "0.9.7";
 

@@ -2,21 +2,26 @@
 
 #include "core/ChangeNotifier.h"
 #include "core/Options.h"
+#include "core/Scheduler.h"
 #include "files/FileStore.h"
 #include "storage/Database.h"
 
 #include <ctime>
 
+class LoginThrottle;
 class TestHooks;
 
-// What every part of the service shares: configuration, the database, files on disk and the
-// change notifier of the long poll. One instance lives in main() for the life of the process.
+// What every part of the service shares: configuration, the database, files on disk, the change
+// notifier of the long poll, the scheduler of delayed work and the login throttle. One instance
+// lives in main() for the life of the process.
 struct ServiceContext {
     const Options &options;
     Database &database;
     FileStore &files;
     ChangeNotifier &changes;
     TestHooks &hooks;
+    Scheduler &scheduler;
+    LoginThrottle &logins;
 
     static int64_t currentTime() { return static_cast<int64_t>(std::time(nullptr)); }
 };

@@ -5,49 +5,61 @@
 #include "files/HtmlPage.h"
 #include "http/ApiCall.h"
 #include "http/FormData.h"
+#include "http/Router.h"
 #include "storage/EventStore.h"
 #include "storage/MessageStore.h"
 #include "storage/NotificationStore.h"
 #include "storage/UserStore.h"
 
-#include <httplib.h>
-
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
 namespace {
 
-void securityHeaders(httplib::Response &response) {
-    response.set_header("X-Content-Type-Options", "nosniff");
+void securityHeaders(HttpResponse &response) {
+    response.setHeader("X-Content-Type-Options", "nosniff");
     // The links carry the session id: never pass them on as a referrer.
-    response.set_header("Referrer-Policy", "no-referrer");
-    response.set_header("Content-Security-Policy", "default-src 'none'; style-src 'unsafe-inline'");
+    response.setHeader("Referrer-Policy", "no-referrer");
+    response.setHeader("Content-Security-Policy", "default-src 'none'; style-src 'unsafe-inline'");
 }
 
-void sendHtml(httplib::Response &response, int status, const std::string &html) {
+HttpResponse html(int status, const std::string &page) {
+    HttpResponse response;
     securityHeaders(response);
     response.status = status;
-    response.set_header("Cache-Control", "no-store");
-    response.set_content(html, "text/html; charset=utf-8");
+    response.setHeader("Cache-Control", "no-store");
+    response.setContent(page, "text/html; charset=utf-8");
+    return response;
 }
 
-bool sendFile(httplib::Response &response, const std::filesystem::path &path,
-              const std::string &contentType) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return false;
+HttpResponse notFound() {
+    return html(404, HtmlPage::message("Not found", "There is nothing at this address."));
+}
+
+// The file is sent from disk piece by piece while the answer is written, never read whole.
+HttpResponse fileAnswer(const std::filesystem::path &path, const std::string &contentType) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) {
+        return notFound();
     }
-    std::ostringstream content;
-    content << in.rdbuf();
+    HttpResponse response;
     securityHeaders(response);
-    response.set_header("Cache-Control", "private, max-age=31536000, immutable");
-    response.set_content(content.str(), contentType);
-    return true;
+    response.setHeader("Cache-Control", "private, max-age=31536000, immutable");
+    response.setHeader("Content-Type", contentType);
+    response.file = path;
+    return response;
 }
 
-void notFound(httplib::Response &response) {
-    sendHtml(response, 404, HtmlPage::message("Not found", "There is nothing at this address."));
+// The image file of a live message, by its public hash; nothing for files of deleted messages.
+std::optional<FileRecord> liveImage(ServiceContext &context, const std::string &hash) {
+    Transaction tx(context.database);
+    MessageStore messages(tx);
+    auto file = messages.fileByHash(hash);
+    const auto message = file && file->messageId ? messages.find(*file->messageId) : std::nullopt;
+    tx.commit();
+    if (!file || !file->imageExt || !message || message->deleted) {
+        return std::nullopt;
+    }
+    return file;
 }
 
 // Messages of chats are visible to members; posts of the feed to the people they were sent to.
@@ -105,11 +117,8 @@ std::string messagePage(Transaction &tx, const MessageRecord &message) {
     return HtmlPage::page(message.subject.empty() ? "Message" : message.subject, body);
 }
 
-void redirect(ServiceContext &context, const httplib::Request &request, httplib::Response &response) {
-    const std::string query = request.target.find('?') == std::string::npos
-                                  ? ""
-                                  : request.target.substr(request.target.find('?') + 1);
-    const auto params = FormData::parse(query).value_or(Params{});
+HttpResponse redirect(ServiceContext &context, const HttpRequest &request) {
+    const auto params = FormData::parse(request.query()).value_or(Params{});
     const auto value = [&params](const char *key) {
         const auto found = params.find(key);
         return found == params.end() ? std::string() : found->second;
@@ -122,11 +131,8 @@ void redirect(ServiceContext &context, const httplib::Request &request, httplib:
     Transaction tx(context.database);
     const auto userId = sid.empty() ? std::nullopt : SessionStore(tx).userOf(Crypto::sha256Hex(sid), now);
     if (!userId) {
-        sendHtml(
-            response, 403,
-            HtmlPage::message("Please sign in again",
-                              "This link belongs to a session that has ended. Open it again from the app."));
-        return;
+        return html(403, HtmlPage::message("Please sign in again", "This link belongs to a session that has "
+                                                                   "ended. Open it again from the app."));
     }
     MessageStore messages(tx);
     if (target == "file") {
@@ -134,80 +140,65 @@ void redirect(ServiceContext &context, const httplib::Request &request, httplib:
         const auto message = file && file->messageId ? messages.find(*file->messageId) : std::nullopt;
         if (!file || !message || message->deleted || !canSee(tx, *userId, *message)) {
             tx.commit();
-            notFound(response);
-            return;
+            return notFound();
         }
         tx.commit();
-        if (!sendFile(response, context.files.attachmentFile(*file), file->contentType)) {
-            notFound(response);
-            return;
+        HttpResponse response = fileAnswer(context.files.attachmentFile(*file), file->contentType);
+        if (response.file) {
+            response.setHeader("Content-Disposition", contentDisposition(file->filename));
+            response.setHeader("Cache-Control", "no-store");
         }
-        response.set_header("Content-Disposition", contentDisposition(file->filename));
-        response.set_header("Cache-Control", "no-store");
-        return;
+        return response;
     }
     if (target == "message") {
         const auto messageId = parseInteger(id);
         const auto message = messageId ? messages.find(*messageId) : std::nullopt;
         if (!message || !canSee(tx, *userId, *message)) {
             tx.commit();
-            notFound(response);
-            return;
+            return notFound();
         }
-        const std::string html = messagePage(tx, *message);
+        const std::string page = messagePage(tx, *message);
         tx.commit();
-        sendHtml(response, 200, html);
-        return;
+        return html(200, page);
     }
     tx.commit();
-    sendHtml(response, 400, HtmlPage::message("Unknown link", "This link does not lead anywhere."));
+    return html(400, HtmlPage::message("Unknown link", "This link does not lead anywhere."));
 }
 
 } // namespace
 
-void FileRoutes::registerRoutes(httplib::Server &server, ServiceContext &context) {
-    server.Get(R"(/pictures/([0-9a-f]{32})\.png)",
-               [&context](const httplib::Request &request, httplib::Response &response) {
-                   const auto path = context.files.pictureFile(request.matches[1].str());
-                   if (!path || !sendFile(response, *path, "image/png")) {
-                       notFound(response);
-                   }
-               });
-    server.Get(R"(/files/([0-9a-f]{32})-thumb\.jpg)", [&context](const httplib::Request &request,
-                                                                 httplib::Response &response) {
-        if (!sendFile(response, context.files.thumbnailFile(request.matches[1].str()), "image/jpeg")) {
-            notFound(response);
-        }
+void FileRoutes::registerRoutes(Router &router, ServiceContext &context) {
+    router.get(R"(/pictures/([0-9a-f]{32})\.png)", [&context](const HttpRequest &request) {
+        const auto path = context.files.pictureFile(request.matches[1]);
+        return path ? fileAnswer(*path, "image/png") : notFound();
     });
-    server.Get(R"(/files/([0-9a-f]{32})\.([a-z]{2,4}))",
-               [&context](const httplib::Request &request, httplib::Response &response) {
-                   std::optional<FileRecord> file;
-                   {
-                       Transaction tx(context.database);
-                       file = MessageStore(tx).fileByHash(request.matches[1].str());
-                       tx.commit();
-                   }
-                   // Only images are served by path; other files need a session (the "/redirect" link).
-                   if (!file || file->imageExt != request.matches[2].str() ||
-                       !sendFile(response, context.files.attachmentFile(*file), file->contentType)) {
-                       notFound(response);
-                   }
-               });
-    server.Get("/redirect", [&context](const httplib::Request &request, httplib::Response &response) {
+    // Images of messages by path (other files need a session: the "/redirect" link), while the
+    // message lives.
+    router.get(R"(/files/([0-9a-f]{32})-thumb\.jpg)", [&context](const HttpRequest &request) {
+        const auto file = liveImage(context, request.matches[1]);
+        return file ? fileAnswer(context.files.thumbnailFile(file->hash), "image/jpeg") : notFound();
+    });
+    router.get(R"(/files/([0-9a-f]{32})\.([a-z]{2,4}))", [&context](const HttpRequest &request) {
+        const auto file = liveImage(context, request.matches[1]);
+        if (!file || file->imageExt != request.matches[2]) {
+            return notFound();
+        }
+        return fileAnswer(context.files.attachmentFile(*file), file->contentType);
+    });
+    router.get("/redirect", [&context](const HttpRequest &request) {
         try {
-            redirect(context, request, response);
+            return redirect(context, request);
         } catch (const std::exception &error) {
             std::cerr << "internal error in /redirect: " << error.what() << std::endl;
-            sendHtml(response, 500, HtmlPage::message("Something went wrong", "Please try again later."));
+            return html(500, HtmlPage::message("Something went wrong", "Please try again later."));
         }
     });
-    server.Get(R"(/releases/([^/]+))", [&context](const httplib::Request &request,
-                                                  httplib::Response &response) {
+    router.get(R"(/releases/([^/]+))", [&context](const HttpRequest &) {
         const std::string version = context.options.latestVersion;
-        sendHtml(
-            response, 200,
-            HtmlPage::page("Tavuna " + version,
-                           "<h1>Tavuna " + HtmlPage::escape(version) + "</h1><p id=\"download\">" +
-                               "This local service offers no downloads; it only announces the version.</p>"));
+        return html(200,
+                    HtmlPage::page("Tavuna " + version,
+                                   "<h1>Tavuna " + HtmlPage::escape(version) + "</h1><p id=\"download\">" +
+                                       "This local service offers no downloads; it only announces the "
+                                       "version.</p>"));
     });
 }

@@ -1,8 +1,6 @@
 #pragma once
 
-namespace httplib {
-class Server;
-}
+class Router;
 struct ServiceContext;
 
 // What the service serves outside the API: pictures and images by path (their names cannot be
@@ -10,5 +8,5 @@ struct ServiceContext;
 // release page that the version answer points to.
 class FileRoutes {
 public:
-    static void registerRoutes(httplib::Server &server, ServiceContext &context);
+    static void registerRoutes(Router &router, ServiceContext &context);
 };

@@ -27,19 +27,28 @@ FileStore::FileStore(std::filesystem::path root)
 }
 
 void FileStore::writeFile(const std::filesystem::path &path, std::string_view bytes) {
-    // Write beside and rename, so a reader never sees half a file.
-    const auto partial = path.string() + ".part";
+    // Write beside under a name of this upload's own and rename, so a reader never sees half a file
+    // and two uploads of the same picture never write into one temporary file.
+    const auto partial = path.string() + "." + Crypto::randomHex(8) + ".part";
     {
         std::ofstream out(partial, std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         if (!out.flush()) {
+            out.close();
+            std::error_code ignored;
+            std::filesystem::remove(partial, ignored);
             throw std::runtime_error("cannot write " + path.filename().string());
         }
     }
     std::filesystem::rename(partial, path);
 }
 
-FileRecord FileStore::saveAttachment(const std::string &filename, std::string_view bytes) {
+FileRecord FileStore::saveAttachment(const std::string &filename, std::string_view bytes,
+                                     std::vector<std::filesystem::path> *written) {
+    std::vector<std::filesystem::path> ignored;
+    if (!written) {
+        written = &ignored;
+    }
     FileRecord file;
     file.hash = Crypto::randomHex(16);
     file.filename = cleanFilename(filename);
@@ -50,13 +59,16 @@ FileRecord FileStore::saveAttachment(const std::string &filename, std::string_vi
             file.imageExt = image->extension;
             file.contentType = image->contentType;
             writeFile(thumbnailFile(file.hash), *thumbnail);
+            written->push_back(thumbnailFile(file.hash));
         }
     }
     writeFile(attachmentFile(file), bytes);
+    written->push_back(attachmentFile(file));
     return file;
 }
 
-std::optional<std::string> FileStore::savePicture(std::string_view bytes) {
+std::optional<std::string> FileStore::savePicture(std::string_view bytes,
+                                                  std::vector<std::filesystem::path> *written) {
     const auto png = ImageTools::scaledPng(bytes, kPictureSide);
     if (!png) {
         return std::nullopt;
@@ -65,6 +77,9 @@ std::optional<std::string> FileStore::savePicture(std::string_view bytes) {
     const auto path = root_ / "pictures" / (name + ".png");
     if (!std::filesystem::exists(path)) {
         writeFile(path, *png);
+        if (written) {
+            written->push_back(path);
+        }
     }
     return "pictures/" + name + ".png";
 }

@@ -6,18 +6,28 @@
 #include "http/ApiCall.h"
 #include "http/ApiError.h"
 #include "http/ApiRouter.h"
+#include "storage/ChatStore.h"
+#include "storage/MessageStore.h"
 #include "storage/UserStore.h"
 
-#include <httplib.h>
-
 #include <functional>
-#include <iostream>
 
 using nlohmann::json;
 
 namespace {
 
 using HookHandler = std::function<json(ServiceContext &, ApiCall &)>;
+
+// Hooks that make many records at once stop here.
+constexpr int64_t kMaxBatch = 50'000;
+
+int64_t batchCount(const ApiCall &call) {
+    const int64_t count = call.optInteger("count").value_or(1);
+    if (count < 1 || count > kMaxBatch) {
+        throw ApiError::badRequest("count must be from 1 to " + std::to_string(kMaxBatch));
+    }
+    return count;
+}
 
 json armFault(ServiceContext &context, ApiCall &call) {
     const auto kind = TestHooks::kindFromName(call.text("kind").value_or(""));
@@ -64,8 +74,8 @@ json deleteEvent(ServiceContext &context, ApiCall &call) {
     return json::object();
 }
 
-// A new post in the feed of one user, from another: "userID", "creatorID", "subject", "text",
-// optional "task" (a task title).
+// New posts in the feed of one user, from another: "userID", "creatorID", "subject", "text",
+// optional "task" (a task title) and "count" (that many posts, 1 by default). Answers the last id.
 json notify(ServiceContext &context, ApiCall &call) {
     FeedWriter::Post post;
     post.recipients = {call.integer("userID")};
@@ -74,13 +84,47 @@ json notify(ServiceContext &context, ApiCall &call) {
     post.text = call.text("text").value_or("");
     post.taskTitle = call.text("task");
     post.time = call.now;
+    const int64_t count = batchCount(call);
     Transaction tx(context.database);
     if (!UserStore(tx).find(post.recipients.front()) || !UserStore(tx).find(post.creatorId)) {
         throw ApiError::badRequest("unknown user");
     }
-    const int64_t messageId = FeedWriter(tx).post(post);
+    int64_t messageId = 0;
+    for (int64_t i = 0; i < count; ++i) {
+        messageId = FeedWriter(tx).post(post);
+    }
     tx.commit();
     context.changes.touch(post.recipients, call.now);
+    return {{"messageID", messageId}};
+}
+
+// Messages in a chat at once: "conversationID", "senderID", "count", optional "text" and
+// "quoteChain" = 1 (each message quotes the one before it). Answers the last id.
+json postMessages(ServiceContext &context, ApiCall &call) {
+    NewMessage message;
+    message.chatId = call.integer("conversationID");
+    message.senderId = call.integer("senderID");
+    message.text = call.text("text").value_or("message");
+    message.sent = call.now;
+    const bool quoteChain = call.flag("quoteChain");
+    const int64_t count = batchCount(call);
+    Transaction tx(context.database);
+    ChatStore chats(tx);
+    if (!chats.find(*message.chatId) || !chats.membership(*message.chatId, message.senderId)) {
+        throw ApiError::badRequest("the sender is not a member of that conversation");
+    }
+    MessageStore messages(tx);
+    int64_t messageId = 0;
+    for (int64_t i = 0; i < count; ++i) {
+        messageId = messages.insert(message);
+        if (quoteChain) {
+            message.quoteId = messageId;
+        }
+    }
+    chats.setSortTime(*message.chatId, call.now, call.now);
+    const auto members = chats.memberIds(*message.chatId);
+    tx.commit();
+    context.changes.touch(members, call.now);
     return {{"messageID", messageId}};
 }
 
@@ -107,27 +151,12 @@ json createEvent(ServiceContext &context, ApiCall &call) {
 
 } // namespace
 
-void TestHookRoutes::registerRoutes(httplib::Server &server, ApiRouter &router) {
+void TestHookRoutes::registerRoutes(ApiRouter &router) {
     ServiceContext &context = router.context();
     const auto add = [&](const std::string &path, HookHandler handler) {
-        server.Post("/_test/" + path, [&router, &context, handler](const httplib::Request &request,
-                                                                   httplib::Response &response) {
-            try {
-                router.checkClient(request);
-                ApiCall call{request};
-                call.now = ServiceContext::currentTime();
-                call.params = ApiRouter::requestParams(request);
-                json body = handler(context, call);
-                body["status"] = {{"code", 0}};
-                sendJson(response, 200, body);
-            } catch (const ApiError &error) {
-                sendJson(response, error.httpStatus(),
-                         {{"status", {{"code", error.code()}, {"message", error.what()}}}});
-            } catch (const std::exception &error) {
-                std::cerr << "test hook failed: " << error.what() << std::endl;
-                sendJson(response, 500, {{"status", {{"code", codeInternal}}}});
-            }
-        });
+        // Armed faults never hit the hooks themselves: a test must always be able to clear them.
+        router.add({"POST", "/_test/" + path, Access::open, 0, false,
+                    [&context, handler](ApiCall &call, ApiReply reply) { reply(handler(context, call)); }});
     };
     add("fault", armFault);
     add("clear-faults", clearFaults);
@@ -135,5 +164,6 @@ void TestHookRoutes::registerRoutes(httplib::Server &server, ApiRouter &router) 
     add("delete-message", deleteMessage);
     add("delete-event", deleteEvent);
     add("notify", notify);
+    add("messages", postMessages);
     add("event", createEvent);
 }

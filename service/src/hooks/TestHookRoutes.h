@@ -1,13 +1,10 @@
 #pragma once
 
-namespace httplib {
-class Server;
-}
 class ApiRouter;
 
 // The control calls of the test hooks, below "/_test/". Registered only with --test-hooks, which
 // the service accepts only on a loopback address; each call needs the API key and token like the API.
 class TestHookRoutes {
 public:
-    static void registerRoutes(httplib::Server &server, ApiRouter &router);
+    static void registerRoutes(ApiRouter &router);
 };

@@ -1,8 +1,7 @@
 #include "http/ApiCall.h"
 
+#include "core/Limits.h"
 #include "http/ApiError.h"
-
-#include <httplib.h>
 
 #include <charconv>
 
@@ -19,7 +18,7 @@ int64_t ApiCall::pathId(size_t index) const {
     if (index >= request.matches.size()) {
         throw ApiError::notFound("no such path");
     }
-    const auto value = parseInteger(request.matches[index].str());
+    const auto value = parseInteger(request.matches[index]);
     if (!value) {
         throw ApiError::notFound("no such path");
     }
@@ -64,6 +63,10 @@ std::vector<int64_t> ApiCall::indexedIds(const std::string &name) const {
         const auto value = optInteger(name + "[" + std::to_string(i) + "]");
         if (!value) {
             return ids;
+        }
+        if (i == Limits::maxArrayEntries) {
+            throw ApiError::badRequest(name + " has more than " + std::to_string(Limits::maxArrayEntries) +
+                                       " entries");
         }
         ids.push_back(*value);
     }

@@ -1,19 +1,16 @@
 #pragma once
 
 #include "http/FormData.h"
+#include "http/HttpMessage.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
-namespace httplib {
-struct Request;
-}
-
 // One API request after the checks: its parameters, the signed-in user and the captured path ids.
 struct ApiCall {
-    const httplib::Request &request;
+    const HttpRequest &request;
     Params params;
     int64_t userId = 0; // 0 for calls made without a session
     std::string sessionTokenHash;
@@ -29,7 +26,8 @@ struct ApiCall {
     int64_t integer(const std::string &key) const;
     // "1" (or "true") switches an option on.
     bool flag(const std::string &key) const;
-    // The values of NAME[0], NAME[1], … as ids, up to the first missing index.
+    // The values of NAME[0], NAME[1], … as ids, up to the first missing index; a list longer
+    // than the service takes is a bad request.
     std::vector<int64_t> indexedIds(const std::string &name) const;
 };
 

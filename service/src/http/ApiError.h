@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -26,6 +28,12 @@ public:
 
     int code() const { return code_; }
     int httpStatus() const { return httpStatus_; }
+    // For a refusal that ends by itself: the seconds after which asking again may succeed.
+    std::optional<int64_t> retryAfterSeconds() const { return retryAfter_; }
+    ApiError &retryAfter(int64_t seconds) {
+        retryAfter_ = seconds;
+        return *this;
+    }
 
     static ApiError badRequest(const std::string &message) { return {codeBadRequest, 400, message}; }
     static ApiError forbidden(const std::string &message) { return {codeForbidden, 403, message}; }
@@ -34,4 +42,5 @@ public:
 private:
     int code_;
     int httpStatus_;
+    std::optional<int64_t> retryAfter_;
 };

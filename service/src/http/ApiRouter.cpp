@@ -4,15 +4,10 @@
 #include "core/ServiceContext.h"
 #include "hooks/TestHooks.h"
 #include "http/ApiError.h"
+#include "http/JsonAnswer.h"
 #include "storage/UserStore.h"
 
-#include <httplib.h>
-#include <openssl/ssl.h>
-#include <sys/socket.h>
-
-#include <chrono>
 #include <iostream>
-#include <thread>
 
 using nlohmann::json;
 
@@ -31,10 +26,8 @@ std::string trim(std::string_view text) {
     return std::string(text.substr(start, end - start + 1));
 }
 
-std::optional<std::string> cookie(const httplib::Request &request, const std::string &name) {
-    const size_t count = request.get_header_value_count("Cookie");
-    for (size_t i = 0; i < count; ++i) {
-        const std::string header = request.get_header_value("Cookie", i);
+std::optional<std::string> cookie(const HttpRequest &request, const std::string &name) {
+    for (const std::string &header : request.headerValues("Cookie")) {
         size_t start = 0;
         while (start <= header.size()) {
             size_t end = header.find(';', start);
@@ -52,63 +45,102 @@ std::optional<std::string> cookie(const httplib::Request &request, const std::st
     return std::nullopt;
 }
 
-std::string queryOf(const std::string &target) {
-    const size_t question = target.find('?');
-    return question == std::string::npos ? "" : target.substr(question + 1);
+bool hasBody(const HttpRequest &request) {
+    return request.method == "POST" || request.method == "PUT";
+}
+
+bool isFormType(const std::string &contentType) {
+    const std::string_view type = std::string_view(contentType).substr(0, contentType.find(';'));
+    return equalsIgnoringCase(trim(type), "application/x-www-form-urlencoded");
+}
+
+// One line per call: never a query, a session id or a body.
+void logAnswer(const std::string &method, const std::string &path, int code,
+               std::chrono::steady_clock::time_point started) {
+    const auto elapsed =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started)
+            .count();
+    std::cerr << method << " " << path << " -> " << code << " (" << elapsed << " ms)" << std::endl;
+}
+
+HttpResponse failure(const HttpRequest &request, const ApiError &error,
+                     std::chrono::steady_clock::time_point started) {
+    logAnswer(request.method, request.path, error.code(), started);
+    json status = {{"code", error.code()}, {"message", error.what()}};
+    if (const auto seconds = error.retryAfterSeconds()) {
+        status["retryAfter"] = *seconds;
+    }
+    HttpResponse answer = jsonAnswer(error.httpStatus(), {{"status", std::move(status)}});
+    if (const auto seconds = error.retryAfterSeconds()) {
+        answer.setHeader("Retry-After", std::to_string(*seconds));
+    }
+    return answer;
+}
+
+DeferredApiHandler answeringAtOnce(ApiHandler handler) {
+    return [handler = std::move(handler)](ApiCall &call, ApiReply reply) { reply(handler(call)); };
 }
 
 } // namespace
 
-void sendJson(httplib::Response &response, int httpStatus, const json &body) {
-    response.status = httpStatus;
-    response.set_header("Cache-Control", "no-store");
-    response.set_content(body.dump(-1, ' ', false, json::error_handler_t::replace),
-                         "application/json; charset=utf-8");
-}
+struct ApiRouter::Checked {
+    std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
+    int64_t now = ServiceContext::currentTime(); // the time of the answer, taken before any work
+    int64_t userId = 0;
+    std::string sessionTokenHash;
+};
 
-ApiRouter::ApiRouter(httplib::Server &server, ServiceContext &context)
-    : server_(server)
+ApiRouter::ApiRouter(Router &router, ServiceContext &context)
+    : router_(router)
     , context_(context) {}
 
-void ApiRouter::get(const std::string &pattern, Access access, ApiHandler handler) {
-    server_.Get("/v3" + pattern, wrap(access, std::move(handler)));
+void ApiRouter::add(ApiRoute route) {
+    if (route.bodyLimit == 0) {
+        route.bodyLimit = route.access == Access::session ? Limits::maxBodyBytes : Limits::maxOpenBodyBytes;
+    }
+    auto shared = std::make_shared<const ApiRoute>(std::move(route));
+    router_.add(shared->method, shared->pattern,
+                [&context = context_, shared](HttpRequest &head) { return admit(context, *shared, head); });
 }
 
-void ApiRouter::post(const std::string &pattern, Access access, ApiHandler handler) {
-    server_.Post("/v3" + pattern, wrap(access, std::move(handler)));
+void ApiRouter::get(const std::string &pattern, Access access, ApiHandler handler) {
+    add({"GET", "/v3" + pattern, access, 0, true, answeringAtOnce(std::move(handler))});
+}
+
+void ApiRouter::getDeferred(const std::string &pattern, Access access, DeferredApiHandler handler) {
+    add({"GET", "/v3" + pattern, access, 0, true, std::move(handler)});
+}
+
+void ApiRouter::post(const std::string &pattern, Access access, ApiHandler handler, size_t bodyLimit) {
+    add({"POST", "/v3" + pattern, access, bodyLimit, true, answeringAtOnce(std::move(handler))});
 }
 
 void ApiRouter::del(const std::string &pattern, Access access, ApiHandler handler) {
-    server_.Delete("/v3" + pattern, wrap(access, std::move(handler)));
+    add({"DELETE", "/v3" + pattern, access, 0, true, answeringAtOnce(std::move(handler))});
 }
 
 void ApiRouter::addFallbacks() {
-    const auto unknown =
-        wrap(Access::open, [](ApiCall &) -> json { throw ApiError::notFound("no such call"); });
-    server_.Get("/v3/.*", unknown);
-    server_.Post("/v3/.*", unknown);
-    server_.Put("/v3/.*", unknown);
-    server_.Delete("/v3/.*", unknown);
+    for (const char *method : {"GET", "POST", "PUT", "DELETE"}) {
+        add({method, "/v3/.*", Access::open, 0, true, nullptr});
+    }
 }
 
-Params ApiRouter::requestParams(const httplib::Request &request) {
-    auto params = FormData::parse(queryOf(request.target));
+Params ApiRouter::requestParams(const HttpRequest &request) {
+    const std::string query = request.query();
+    const std::string_view body = hasBody(request) ? std::string_view(request.body) : std::string_view();
+    if (FormData::pairCount(query) + FormData::pairCount(body) > Limits::maxParameters) {
+        throw ApiError::badRequest("more than " + std::to_string(Limits::maxParameters) + " parameters");
+    }
+    auto params = FormData::parse(query);
     if (!params) {
         throw ApiError::badRequest("the query is not form-encoded");
     }
-    if (request.method == "POST" || request.method == "PUT") {
-        const std::string type = request.get_header_value("Content-Type");
-        if (type.empty() || type.rfind("application/x-www-form-urlencoded", 0) == 0) {
-            auto body = FormData::parse(request.body);
-            if (!body) {
-                throw ApiError::badRequest("the body is not form-encoded");
-            }
-            for (auto &[key, value] : *body) {
-                (*params)[key] = std::move(value);
-            }
-        } else {
-            throw ApiError::badRequest("the body must be application/x-www-form-urlencoded");
-        }
+    auto bodyParams = FormData::parse(body);
+    if (!bodyParams) {
+        throw ApiError::badRequest("the body is not form-encoded");
+    }
+    for (auto &[key, value] : *bodyParams) {
+        (*params)[key] = std::move(value);
     }
     for (const auto &[key, value] : *params) {
         if (!FormData::isValidUtf8(key) || !FormData::isValidUtf8(value)) {
@@ -118,108 +150,118 @@ Params ApiRouter::requestParams(const httplib::Request &request) {
     return *params;
 }
 
-void ApiRouter::checkClient(const httplib::Request &request) const {
-    if (!Crypto::constantTimeEquals(request.get_header_value("X-TV-API-KEY"), context_.options.apiKey)) {
+void ApiRouter::checkClient(ServiceContext &context, const HttpRequest &request) {
+    if (!Crypto::constantTimeEquals(request.header("X-TV-API-KEY"), context.options.apiKey)) {
         throw ApiError(codeApiKeyRefused, 403, "API key not accepted");
     }
-    const std::string token = request.get_header_value("X-XSRF-TOKEN");
+    const std::string token = request.header("X-XSRF-TOKEN");
     const auto cookieToken = cookie(request, "XSRF-TOKEN");
     if (token.empty() || !cookieToken || !Crypto::constantTimeEquals(token, *cookieToken)) {
         throw ApiError(codeTokenMismatch, 403, "anti-forgery token does not match its cookie");
     }
 }
 
-void ApiRouter::authenticate(ApiCall &call) {
-    const std::string session = call.request.get_header_value("X-TV-SESSION");
+void ApiRouter::authenticate(ServiceContext &context, const HttpRequest &request, Checked &checked) {
+    const std::string session = request.header("X-TV-SESSION");
     if (session.empty()) {
         throw ApiError(codeSessionRefused, 403, "no session");
     }
-    call.sessionTokenHash = Crypto::sha256Hex(session);
-    Transaction tx(context_.database);
-    const auto userId = SessionStore(tx).userOf(call.sessionTokenHash, call.now);
+    checked.sessionTokenHash = Crypto::sha256Hex(session);
+    Transaction tx(context.database);
+    const auto userId = SessionStore(tx).userOf(checked.sessionTokenHash, checked.now);
     if (!userId) {
         throw ApiError(codeSessionRefused, 403, "session not accepted");
     }
-    call.userId = *userId;
+    checked.userId = *userId;
     UserStore users(tx);
-    if (const auto user = users.find(*userId); user && call.now - user->lastOnline >= kOnlineRefreshSeconds) {
-        users.setLastOnline(*userId, call.now);
+    if (const auto user = users.find(*userId);
+        user && checked.now - user->lastOnline >= kOnlineRefreshSeconds) {
+        users.setLastOnline(*userId, checked.now);
     }
     tx.commit();
 }
 
-bool ApiRouter::applyFault(const httplib::Request &request, httplib::Response &response) {
-    const auto fault = context_.hooks.take(request.path);
-    if (!fault) {
-        return false;
-    }
-    switch (fault->kind) {
-    case FaultKind::delay:
-        std::this_thread::sleep_for(std::chrono::milliseconds(fault->delayMs));
-        return false;
-    case FaultKind::drop:
-        // Cut the connection under the server's feet: the client sees it close without an answer.
-        if (request.ssl) {
-            ::shutdown(SSL_get_fd(request.ssl), SHUT_RDWR);
+Admission ApiRouter::admit(ServiceContext &context, const ApiRoute &route, HttpRequest &head) {
+    auto checked = std::make_shared<Checked>();
+    try {
+        checkClient(context, head);
+        if (route.access == Access::session) {
+            authenticate(context, head, *checked);
         }
-        response.status = 500;
-        return true;
-    case FaultKind::malformedJson:
-        response.status = 200;
-        response.set_content(R"({"status": {"code": 0}, "conversations": [{"id": 1,)", "application/json");
-        return true;
-    case FaultKind::nonUtf8:
-        response.status = 200;
-        response.set_content(std::string("{\"status\": {\"code\": 0}, \"text\": \"caf\xe9 \xff\xfe\"}"),
-                             "application/json; charset=utf-8");
-        return true;
+        if (!route.handler) {
+            throw ApiError::notFound("no such call");
+        }
+        if (hasBody(head) && !isFormType(head.header("Content-Type"))) {
+            throw ApiError(codeBadRequest, 415, "the body must be application/x-www-form-urlencoded");
+        }
+    } catch (const ApiError &error) {
+        return Admission::refuse(failure(head, error, checked->started));
     }
-    return false;
+    Admission admission;
+    admission.bodyLimit = route.bodyLimit;
+    admission.handle = [&context, &route, checked](HttpRequest &request, Respond respond) {
+        handle(context, route, request, checked, std::move(respond));
+    };
+    return admission;
 }
 
-std::function<void(const httplib::Request &, httplib::Response &)> ApiRouter::wrap(Access access,
-                                                                                   ApiHandler handler) {
-    return [this, access, handler = std::move(handler)](const httplib::Request &request,
-                                                        httplib::Response &response) {
-        const auto started = std::chrono::steady_clock::now();
-        if (applyFault(request, response)) {
-            std::cerr << request.method << " " << request.path << " -> test fault" << std::endl;
-            return;
-        }
-        int httpStatus = 200;
-        int code = codeSuccess;
-        json body;
-        try {
-            ApiCall call{request};
-            call.now = ServiceContext::currentTime();
-            checkClient(request);
-            call.params = requestParams(request);
-            if (access == Access::session) {
-                authenticate(call);
-            }
-            body = handler(call);
+void ApiRouter::handle(ServiceContext &context, const ApiRoute &route, HttpRequest &request,
+                       std::shared_ptr<Checked> checked, Respond respond) {
+    const auto fault = route.testFaults ? context.hooks.take(request.path) : std::nullopt;
+    if (!fault) {
+        run(route, request, *checked, respond);
+        return;
+    }
+    HttpResponse answer;
+    switch (fault->kind) {
+    case FaultKind::delay:
+        // The request waits on a timer, not on a worker. It outlives the wait: the connection
+        // keeps it until this call has answered.
+        context.scheduler.runAfter(
+            std::chrono::milliseconds(fault->delayMs),
+            [&route, &request, checked, respond] { run(route, request, *checked, respond); });
+        return;
+    case FaultKind::drop:
+        answer.drop = true; // the client sees the connection close without an answer
+        break;
+    case FaultKind::malformedJson:
+        answer.setContent(R"({"status": {"code": 0}, "conversations": [{"id": 1,)", "application/json");
+        break;
+    case FaultKind::nonUtf8:
+        answer.setContent(std::string("{\"status\": {\"code\": 0}, \"text\": \"caf\xe9 \xff\xfe\"}"),
+                          "application/json; charset=utf-8");
+        break;
+    }
+    std::cerr << request.method << " " << request.path << " -> test fault" << std::endl;
+    respond(std::move(answer));
+}
+
+void ApiRouter::run(const ApiRoute &route, HttpRequest &request, const Checked &checked,
+                    const Respond &respond) {
+    const auto started = checked.started;
+    try {
+        ApiCall call{request};
+        call.now = checked.now;
+        call.userId = checked.userId;
+        call.sessionTokenHash = checked.sessionTokenHash;
+        call.params = requestParams(request);
+        const std::string method = request.method;
+        const std::string path = request.path;
+        route.handler(call, [respond, started, now = call.now, method, path](json body) {
             if (!body.is_object()) {
                 body = json::object();
             }
             body["status"] = {{"code", codeSuccess}};
             if (!body.contains("requestTimestamp")) {
-                body["requestTimestamp"] = call.now;
+                body["requestTimestamp"] = now;
             }
-        } catch (const ApiError &error) {
-            httpStatus = error.httpStatus();
-            code = error.code();
-            body = {{"status", {{"code", code}, {"message", error.what()}}}};
-        } catch (const std::exception &error) {
-            std::cerr << "internal error in " << request.path << ": " << error.what() << std::endl;
-            httpStatus = 500;
-            code = codeInternal;
-            body = {{"status", {{"code", code}, {"message", "internal error"}}}};
-        }
-        sendJson(response, httpStatus, body);
-        const auto elapsed =
-            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started)
-                .count();
-        std::cerr << request.method << " " << request.path << " -> " << code << " (" << elapsed << " ms)"
-                  << std::endl;
-    };
+            logAnswer(method, path, codeSuccess, started);
+            respond(jsonAnswer(200, body));
+        });
+    } catch (const ApiError &error) {
+        respond(failure(request, error, started));
+    } catch (const std::exception &error) {
+        std::cerr << "internal error in " << request.path << ": " << error.what() << std::endl;
+        respond(failure(request, ApiError(codeInternal, 500, "internal error"), started));
+    }
 }

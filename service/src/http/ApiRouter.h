@@ -1,17 +1,14 @@
 #pragma once
 
 #include "http/ApiCall.h"
+#include "http/Router.h"
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
-
-namespace httplib {
-class Server;
-struct Request;
-struct Response;
-} // namespace httplib
 
 struct ServiceContext;
 
@@ -21,34 +18,50 @@ enum class Access {
 };
 
 using ApiHandler = std::function<nlohmann::json(ApiCall &)>;
+using ApiReply = std::function<void(nlohmann::json)>;
+// Answers through `reply`, once, now or later from any thread; may throw an ApiError before that.
+using DeferredApiHandler = std::function<void(ApiCall &, ApiReply)>;
+
+struct ApiRoute {
+    std::string method;
+    std::string pattern; // the full path
+    Access access = Access::session;
+    size_t bodyLimit = 0; // 0: the limit for calls of this access
+    bool testFaults = true;
+    DeferredApiHandler handler; // none: "no such call", answered before any body is read
+};
 
 // Registers the API below "/v3" and gives every call the same checks and the same envelope:
-// API key, anti-forgery token, session, then {"status": {"code": N}, "requestTimestamp": T, …}.
+// API key, anti-forgery token, session and content type before the body is read, then
+// {"status": {"code": N}, "requestTimestamp": T, …}.
 class ApiRouter {
 public:
-    ApiRouter(httplib::Server &server, ServiceContext &context);
+    ApiRouter(Router &router, ServiceContext &context);
 
     void get(const std::string &pattern, Access access, ApiHandler handler);
-    void post(const std::string &pattern, Access access, ApiHandler handler);
+    void getDeferred(const std::string &pattern, Access access, DeferredApiHandler handler);
+    void post(const std::string &pattern, Access access, ApiHandler handler, size_t bodyLimit = 0);
     void del(const std::string &pattern, Access access, ApiHandler handler);
+    void add(ApiRoute route);
     // Answers every other path below "/v3" with code 1104; register last.
     void addFallbacks();
 
     ServiceContext &context() { return context_; }
 
-    // The checks before a handler runs, shared with the test hook routes.
-    void checkClient(const httplib::Request &request) const;
-    static Params requestParams(const httplib::Request &request);
+    static Params requestParams(const HttpRequest &request);
 
 private:
-    std::function<void(const httplib::Request &, httplib::Response &)> wrap(Access access,
-                                                                            ApiHandler handler);
-    void authenticate(ApiCall &call);
-    // A test fault for this path; true when it has answered (or dropped) the request itself.
-    bool applyFault(const httplib::Request &request, httplib::Response &response);
+    // The routes outlive this registrar: what runs per request gets the context, not `this`.
+    struct Checked; // what the checks before the body found out
 
-    httplib::Server &server_;
+    static Admission admit(ServiceContext &context, const ApiRoute &route, HttpRequest &head);
+    static void checkClient(ServiceContext &context, const HttpRequest &request);
+    static void authenticate(ServiceContext &context, const HttpRequest &request, Checked &checked);
+    static void handle(ServiceContext &context, const ApiRoute &route, HttpRequest &request,
+                       std::shared_ptr<Checked> checked, Respond respond);
+    static void run(const ApiRoute &route, HttpRequest &request, const Checked &checked,
+                    const Respond &respond);
+
+    Router &router_;
     ServiceContext &context_;
 };
-
-void sendJson(httplib::Response &response, int httpStatus, const nlohmann::json &body);

@@ -68,6 +68,20 @@ std::optional<Params> FormData::parse(std::string_view text) {
     return params;
 }
 
+size_t FormData::pairCount(std::string_view text) {
+    size_t count = 0;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('&', start);
+        if (end == std::string_view::npos) {
+            end = text.size();
+        }
+        count += end > start ? 1 : 0;
+        start = end + 1;
+    }
+    return count;
+}
+
 std::string FormData::encode(std::string_view text) {
     static const char digits[] = "0123456789ABCDEF";
     std::string out;

@@ -15,6 +15,8 @@ public:
     // Pairs separated by "&" (empty pieces, such as the one after a trailing "&", are skipped);
     // a pair without "=" gives an empty value; a later key replaces an earlier one.
     static std::optional<Params> parse(std::string_view text);
+    // How many pairs parse() would find, counted before anything is decoded.
+    static size_t pairCount(std::string_view text);
     static std::string encode(std::string_view text);
     static bool isValidUtf8(std::string_view text);
 };

@@ -1,78 +1,172 @@
 #include "http/HttpServer.h"
 
-#include "api/ChatApi.h"
-#include "api/FeedApi.h"
-#include "api/GroupApi.h"
-#include "api/MessageApi.h"
-#include "api/SessionApi.h"
-#include "api/UserApi.h"
-#include "core/ServiceContext.h"
-#include "files/FileRoutes.h"
-#include "hooks/TestHookRoutes.h"
-#include "http/ApiRouter.h"
+#include "core/Options.h"
+#include "core/Scheduler.h"
+#include "http/Connection.h"
+#include "http/Router.h"
 
-#include <httplib.h>
+#include <boost/asio/as_tuple.hpp>
+#include <boost/asio/co_spawn.hpp>
+#include <boost/asio/detached.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/ssl/context.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/strand.hpp>
+#include <boost/asio/thread_pool.hpp>
+#include <boost/asio/use_awaitable.hpp>
+
+#include <sys/resource.h>
 
 #include <iostream>
+#include <thread>
+#include <vector>
+
+namespace asio = boost::asio;
+using asio::ip::tcp;
 
 namespace {
 
-constexpr size_t kMaxPayloadBytes = 64 * 1024 * 1024;
+// Sockets and TLS handshakes are cheap next to the routes' work; two threads keep one slow
+// handshake from delaying every other connection.
+constexpr int kIoThreads = 2;
+
+// Every open connection is a descriptor: allow as many as the system lets this process have.
+void raiseDescriptorLimit() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &limit);
+    }
+}
 
 } // namespace
 
-HttpServer::HttpServer(ServiceContext &context)
-    : context_(context)
-    , server_(std::make_unique<httplib::SSLServer>(context.options.certFile.c_str(),
-                                                   context.options.keyFile.c_str())) {}
+struct HttpServer::State : Scheduler {
+    explicit State(const Options &options)
+        : options(options)
+        , workers(static_cast<size_t>(options.workerThreads)) {}
 
-HttpServer::~HttpServer() = default;
+    void runAfter(std::chrono::milliseconds delay, std::function<void()> work) override {
+        auto timer = std::make_shared<asio::steady_timer>(io, delay);
+        timer->async_wait([this, timer, work = std::move(work)](const boost::system::error_code &) {
+            asio::post(workers, work);
+        });
+    }
+
+    asio::awaitable<void> acceptConnections() {
+        const ConnectionParts parts{tls, router, workers};
+        while (acceptor.is_open()) {
+            auto accepted =
+                co_await acceptor.async_accept(asio::make_strand(io), asio::as_tuple(asio::use_awaitable));
+            const auto error = std::get<0>(accepted);
+            if (error == asio::error::operation_aborted) {
+                co_return;
+            }
+            if (error) {
+                // Out of descriptors, or a client gone before it was taken: try again shortly.
+                asio::steady_timer pause(io, std::chrono::milliseconds(50));
+                const auto paused = co_await pause.async_wait(asio::as_tuple(asio::use_awaitable));
+                (void)paused;
+                continue;
+            }
+            tcp::socket socket(std::move(std::get<1>(accepted)));
+            const auto executor = socket.get_executor();
+            asio::co_spawn(executor, serveConnection(std::move(socket), parts), asio::detached);
+        }
+    }
+
+    bool bind() {
+        boost::system::error_code error;
+        tcp::resolver resolver(io);
+        const auto found = resolver.resolve(options.listenAddress, std::to_string(options.port),
+                                            tcp::resolver::passive | tcp::resolver::numeric_service, error);
+        if (error || found.empty()) {
+            return false;
+        }
+        const tcp::endpoint endpoint = found.begin()->endpoint();
+        acceptor.open(endpoint.protocol(), error);
+        if (!error) {
+            acceptor.set_option(asio::socket_base::reuse_address(true), error);
+            acceptor.bind(endpoint, error);
+        }
+        if (!error) {
+            acceptor.listen(asio::socket_base::max_listen_connections, error);
+        }
+        return !error;
+    }
+
+    const Options &options;
+    asio::io_context io;
+    asio::thread_pool workers;
+    asio::ssl::context tls{asio::ssl::context::tls_server};
+    tcp::acceptor acceptor{io};
+    Router router;
+};
+
+HttpServer::HttpServer(const Options &options)
+    : state_(std::make_unique<State>(options)) {}
+
+HttpServer::~HttpServer() {
+    stop();
+    state_->workers.join();
+}
+
+Router &HttpServer::router() {
+    return state_->router;
+}
+
+Scheduler &HttpServer::scheduler() {
+    return *state_;
+}
 
 bool HttpServer::run() {
-    if (!server_->is_valid()) {
+    State &state = *state_;
+    boost::system::error_code error;
+    state.tls.set_options(asio::ssl::context::default_workarounds | asio::ssl::context::no_sslv2 |
+                              asio::ssl::context::no_sslv3 | asio::ssl::context::no_tlsv1 |
+                              asio::ssl::context::no_tlsv1_1,
+                          error);
+    state.tls.use_certificate_chain_file(state.options.certFile, error);
+    if (!error) {
+        state.tls.use_private_key_file(state.options.keyFile, asio::ssl::context::pem, error);
+    }
+    if (error) {
         std::cerr << "cannot load the certificate or key" << std::endl;
         return false;
     }
-    httplib::SSLServer &server = *server_;
-    // Held long polls park a worker each, so the pool is much larger than the default.
-    const int workers = context_.options.workerThreads;
-    server.new_task_queue = [workers] { return new httplib::ThreadPool(static_cast<size_t>(workers)); };
-    server.set_tcp_nodelay(true);
-    server.set_payload_max_length(kMaxPayloadBytes);
-    server.set_keep_alive_max_count(1000);
-    server.set_keep_alive_timeout(30);
-    server.set_read_timeout(30);
-
-    ApiRouter router(server, context_);
-    if (context_.options.testHooks) {
-        TestHookRoutes::registerRoutes(server, router);
-    }
-    SessionApi::registerRoutes(router);
-    ChatApi::registerRoutes(router);
-    GroupApi::registerRoutes(router);
-    MessageApi::registerRoutes(router);
-    FeedApi::registerRoutes(router);
-    UserApi::registerRoutes(router);
-    router.addFallbacks();
-    FileRoutes::registerRoutes(server, context_);
-
-    const std::string &address = context_.options.listenAddress;
-    int port = context_.options.port;
-    if (port == 0) {
-        port = server.bind_to_any_port(address);
-        if (port <= 0) {
-            std::cerr << "cannot listen on " << address << std::endl;
-            return false;
-        }
-    } else if (!server.bind_to_port(address, port)) {
-        std::cerr << "cannot listen on " << address << ":" << port << std::endl;
+    raiseDescriptorLimit();
+    const std::string &address = state.options.listenAddress;
+    if (!state.bind()) {
+        std::cerr << "cannot listen on " << address << ":" << state.options.port << std::endl;
         return false;
     }
+    const int port = state.acceptor.local_endpoint(error).port();
     const bool v6 = address.find(':') != std::string::npos;
     std::cout << "listening on https://" << (v6 ? "[" + address + "]" : address) << ":" << port << std::endl;
-    return server.listen_after_bind();
+
+    asio::co_spawn(state.io, state.acceptConnections(), asio::detached);
+    std::vector<std::thread> threads;
+    for (int i = 1; i < kIoThreads; ++i) {
+        threads.emplace_back([&state] { state.io.run(); });
+    }
+    state.io.run();
+    for (auto &thread : threads) {
+        thread.join();
+    }
+    // Nothing of the routes runs once this returns.
+    state.workers.stop();
+    state.workers.join();
+    return true;
 }
 
 void HttpServer::stop() {
-    server_->stop();
+    State &state = *state_;
+    asio::post(state.io, [&state] {
+        boost::system::error_code ignored;
+        state.acceptor.close(ignored);
+    });
+    state.io.stop();
+    state.workers.stop();
 }

@@ -1,24 +1,28 @@
 #pragma once
 
 #include <memory>
-#include <string>
 
-namespace httplib {
-class SSLServer;
-}
-struct ServiceContext;
+struct Options;
+class Router;
+class Scheduler;
 
-// The HTTPS server: TLS set-up, worker pool, every route, and the listening line.
+// The HTTPS transport: TLS set-up, the listening socket, a few threads for sockets and timers and
+// a pool of workers for the routes. Routes are added to router() before run().
 class HttpServer {
 public:
-    explicit HttpServer(ServiceContext &context);
+    explicit HttpServer(const Options &options);
     ~HttpServer();
+
+    Router &router();
+    // Runs delayed work on the workers; usable before run().
+    Scheduler &scheduler();
 
     // Binds, prints "listening on https://ADDR:PORT" and serves until stop(); false when it cannot start.
     bool run();
+    // Callable from any thread.
     void stop();
 
 private:
-    ServiceContext &context_;
-    std::unique_ptr<httplib::SSLServer> server_;
+    struct State;
+    std::unique_ptr<State> state_;
 };

@@ -68,13 +68,12 @@ std::vector<NotificationRecord> NotificationStore::page(int64_t userId, bool inc
 }
 
 std::vector<NotificationRecord> NotificationStore::changedSince(int64_t userId, bool includeTasks,
-                                                                bool includeHidden, int64_t since,
-                                                                int limit) {
+                                                                bool includeHidden, int64_t since) {
     auto q = tx_.query("SELECT " NOTIFICATION_COLUMNS " FROM notifications"
                        " WHERE user_id = ? AND changed_at >= ? AND (? = 1 OR task_id IS NULL)"
                        " AND (? = 1 OR NOT (type BETWEEN 1001 AND 1098))"
-                       " ORDER BY created DESC, id DESC LIMIT ?");
-    q.bind(userId).bind(since).bind(includeTasks ? 1 : 0).bind(includeHidden ? 1 : 0).bind(limit);
+                       " ORDER BY created DESC, id DESC");
+    q.bind(userId).bind(since).bind(includeTasks ? 1 : 0).bind(includeHidden ? 1 : 0);
     return readAll(q);
 }
 

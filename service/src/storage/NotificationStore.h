@@ -69,7 +69,7 @@ public:
     std::vector<NotificationRecord> page(int64_t userId, bool includeTasks, bool orderByStatus,
                                          const std::optional<NotificationPosition> &after, int limit);
     std::vector<NotificationRecord> changedSince(int64_t userId, bool includeTasks, bool includeHidden,
-                                                 int64_t since, int limit);
+                                                 int64_t since);
     // Visible notifications, optionally only of one status; grouped counts each thing once.
     int64_t count(int64_t userId, bool includeTasks, std::optional<int64_t> status, bool grouped);
     // Users with a visible notification about the message.

@@ -5,12 +5,16 @@
 #include "EntityManagers/EntityManager.h"
 #include "EntityManagers/MessageManager.h"
 #include "Localization/DateFormatter.h"
+#include "Net/LoginManager.h"
 #include "Service/AppStateManager.h"
 #include "Service/NotifierManager.h"
 #include "Service/PlatformNotificationManager.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QDebug>
+#include <QGuiApplication>
+#include <QPointer>
 #include <QTimer>
 
 namespace {
@@ -215,4 +219,65 @@ bool ChatController::composerHidden() const {
     }
     const UserPtr other = current->getOtherUser();
     return other && other->accountDeleted();
+}
+
+void ChatController::toggleMute() {
+    if (_chatId != 0) {
+        startDetached(ChatManager::defaultManager().toggleMuteStatus(_chatId, notificationsEnabled()),
+                      QStringLiteral("changing the chat's notifications"));
+    }
+}
+
+void ChatController::leaveGroup() {
+    startDetached(changeMembership(false), QStringLiteral("leaving the group"));
+}
+
+void ChatController::deleteGroup() {
+    startDetached(changeMembership(true), QStringLiteral("deleting the group"));
+}
+
+QCoro::Task<> ChatController::changeMembership(bool deleting) {
+    const QPointer<ChatController> self(this);
+    ChatManager &chats = ChatManager::defaultManager();
+    QCoro::Task<Response> changing = deleting ? chats.deleteGroup(_chatId) : chats.leaveGroup(_chatId);
+    const Response response = co_await std::move(changing);
+    if (self) {
+        emit self->groupActionFinished(response.success());
+    }
+}
+
+void ChatController::copyMessage(double messageId) const {
+    const MessagePtr message = MessageManager::defaultManager().getMessage(_chatId, qint64(messageId));
+    if (message) {
+        QGuiApplication::clipboard()->setText(message->mainText());
+    }
+}
+
+void ChatController::sendReaction(const QString &emoji, double messageId) {
+    startDetached(react(emoji, qint64(messageId)), QStringLiteral("sending a reaction"));
+}
+
+// A reaction is a message of its own that replies to the message; the answer is not looked at, the
+// fetch that follows brings the counts.
+QCoro::Task<> ChatController::react(QString emoji, qint64 messageId) {
+    if (_chatId == 0) {
+        co_return;
+    }
+    const QPointer<ChatController> self(this);
+    const qint64 chatId = _chatId;
+    MessageManager &store = MessageManager::defaultManager();
+    QCoro::Task<Response> posting = LoginManager::defaultManager().loginIfFailed([chatId, emoji, messageId] {
+        return MessageManager::defaultManager().postMessage(chatId, emoji, std::nullopt, std::nullopt,
+                                                            std::nullopt, messageId);
+    });
+    co_await std::move(posting);
+    if (!self) {
+        co_return;
+    }
+    const QList<MessagePtr> shown = store.getAllMessagesOrdered(chatId);
+    if (!shown.isEmpty()) {
+        const MessagePtr &newest = shown.first();
+        startDetached(store.fetchMessages(chatId, newest->id(), timestampText(newest)),
+                      QStringLiteral("fetching newer messages"));
+    }
 }

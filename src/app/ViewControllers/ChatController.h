@@ -5,6 +5,7 @@
 #include "MessageListModel.h"
 #include "Service/Notifier.h"
 
+#include <QCoro/QCoroTask>
 #include <QObject>
 #include <QQmlEngine>
 #include <QQmlParserStatus>
@@ -66,8 +67,20 @@ public:
     // The composer created the chat with its first message.
     void adoptCreatedChat(const ChatPtr &chat);
 
+    // The chat menu: mute or unmute the group; leave or delete it (groupActionFinished tells how it
+    // went).
+    Q_INVOKABLE void toggleMute();
+    Q_INVOKABLE void leaveGroup();
+    Q_INVOKABLE void deleteGroup();
+    // The message menu: the message's main text to the clipboard; an emoji as a reaction to it.
+    Q_INVOKABLE void copyMessage(double messageId) const;
+    Q_INVOKABLE void sendReaction(const QString &emoji, double messageId);
+    QCoro::Task<> react(QString emoji, qint64 messageId);
+
 signals:
     void chatChanged();
+    // A leave or delete ended; on success the chat is no longer the user's.
+    void groupActionFinished(bool succeeded);
 
 private:
     void open();
@@ -75,6 +88,7 @@ private:
     void unregister();
     void onChatsUpdated();
     void onMessagesUpdated();
+    QCoro::Task<> changeMembership(bool deleting);
 
     qint64 _chatId = 0;
     ChatPtr _record;

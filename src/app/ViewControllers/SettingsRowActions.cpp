@@ -1,5 +1,7 @@
 #include "SettingsRowActions.h"
 
+#include "DesktopSwitches.h"
+
 #include "EntityManagers/DetachedTask.h"
 #include "EntityManagers/EventManager.h"
 #include "EntityManagers/NotificationManager.h"
@@ -36,8 +38,11 @@ void publishThemeChangedSoon() {
 }
 } // namespace
 
-bool SettingsRowActions::run(const QString &key) {
+bool SettingsRowActions::run(const QString &key, std::function<void()> onReverted) {
     auto &settings = SettingsManager::defaultManager();
+    if (DesktopSwitches::apply(key, std::move(onReverted))) {
+        return true;
+    }
     if (key == QLatin1String("logout")) {
         startDetached(LoginManager::defaultManager().logout(), QStringLiteral("logout"));
     } else if (key == QLatin1String("checkForUpdates")) {

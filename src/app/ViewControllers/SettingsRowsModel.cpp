@@ -6,6 +6,7 @@
 #include "SettingsRowActions.h"
 
 #include <QDebug>
+#include <QPointer>
 #include <cmath>
 
 namespace {
@@ -167,5 +168,9 @@ void SettingsRowsModel::runAction(const QString &key) {
         emit aboutDialogRequested();
         return;
     }
-    SettingsRowActions::run(key);
+    SettingsRowActions::run(key, [model = QPointer(this), key] {
+        if (model) {
+            model->changed(model->rowOf(key), {SwitchValueRole});
+        }
+    });
 }

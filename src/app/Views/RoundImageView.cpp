@@ -49,32 +49,19 @@ void RoundImageView::reload() {
     update();
 }
 
-void RoundImageView::setCornerRadius(qreal radius) {
-    if (radius == _cornerRadius) {
-        return;
-    }
-    _cornerRadius = radius;
-    emit cornerRadiusChanged();
-    update();
-}
-
 void RoundImageView::paint(QPainter *painter) {
     if (_image.isNull() || width() <= 0 || height() <= 0) {
         return;
     }
     const QRectF target(0, 0, width(), height());
-    // Crop the picture's centre to the shape's aspect ratio.
+    // Crop the picture's centre to the circle's aspect ratio.
     const QSizeF cropped = QSizeF(target.size()).scaled(_image.size(), Qt::KeepAspectRatio);
     const QRectF sourceRect(
         QPointF((_image.width() - cropped.width()) / 2, (_image.height() - cropped.height()) / 2), cropped);
-    QPainterPath shape;
-    if (_cornerRadius < 0) {
-        shape.addEllipse(target);
-    } else {
-        shape.addRoundedRect(target, _cornerRadius, _cornerRadius);
-    }
+    QPainterPath circle;
+    circle.addEllipse(target);
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
-    painter->setClipPath(shape);
+    painter->setClipPath(circle);
     painter->drawImage(target, _image, sourceRect);
 }

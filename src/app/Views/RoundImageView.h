@@ -6,9 +6,8 @@
 #include <QQuickPaintedItem>
 #include <QUrl>
 
-// A local image file drawn into a circle (or a rectangle with rounded corners), cropped to fill it.
-// Decoding happens here rather than in an Image element so that a file that cannot be read is known
-// at once and the caller can fall back; the corners are cut by the painter, so no shader is needed.
+// A local image file drawn into a circle, cropped to fill it. Decoding happens here rather than in
+// an Image element so that a file that cannot be read is known at once and the caller can fall back.
 class RoundImageView : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
@@ -18,8 +17,6 @@ class RoundImageView : public QQuickPaintedItem {
     Q_PROPERTY(QByteArray encodedImage READ encodedImage WRITE setEncodedImage NOTIFY encodedImageChanged)
     // True while a decoded picture is shown.
     Q_PROPERTY(bool ready READ ready NOTIFY readyChanged)
-    // The radius of the corners; negative (the default) draws a circle.
-    Q_PROPERTY(qreal cornerRadius READ cornerRadius WRITE setCornerRadius NOTIFY cornerRadiusChanged)
 
 public:
     explicit RoundImageView(QQuickItem *parent = nullptr);
@@ -29,8 +26,6 @@ public:
     QByteArray encodedImage() const { return _encodedImage; }
     void setEncodedImage(const QByteArray &data);
     bool ready() const { return !_image.isNull(); }
-    qreal cornerRadius() const { return _cornerRadius; }
-    void setCornerRadius(qreal radius);
 
     void paint(QPainter *painter) override;
 
@@ -38,7 +33,6 @@ signals:
     void sourceChanged();
     void encodedImageChanged();
     void readyChanged();
-    void cornerRadiusChanged();
     // The file exists but is no picture this build can decode.
     void unreadable();
 
@@ -49,5 +43,4 @@ private:
     QUrl _source;
     QByteArray _encodedImage;
     QImage _image;
-    qreal _cornerRadius = -1;
 };

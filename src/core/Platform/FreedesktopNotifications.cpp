@@ -253,6 +253,7 @@ void FreedesktopNotifications::onActionInvoked(uint serverId, const QString &act
     if (shown == _shownById.constEnd() || actionKey != defaultAction || !_onActivation) {
         return;
     }
+    emit activated();
     _onActivation(QString::fromUtf8(QJsonDocument(shown->payload).toJson(QJsonDocument::Compact)));
 }
 

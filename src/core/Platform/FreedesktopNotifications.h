@@ -42,6 +42,10 @@ public:
     QCoro::Task<void> cancel(qint64 id);
     QCoro::Task<void> cancelAll();
 
+signals:
+    // The user clicked one of this client's notifications; the activation handler runs right after.
+    void activated();
+
 private slots:
     void onActionInvoked(uint serverId, const QString &actionKey);
     void onNotificationClosed(uint serverId, uint reason);

@@ -52,6 +52,7 @@ SettingsManager::Entries SettingsManager::defaults() {
         {QStringLiteral("uiScaling"), QStringLiteral("100")},
         {QStringLiteral("unreadNotificationsFirst"), QStringLiteral("1")},
         {QStringLiteral("groupNotifications"), QStringLiteral("1")},
+        {QStringLiteral("keepRunningInTray"), QStringLiteral("1")},
     };
 }
 

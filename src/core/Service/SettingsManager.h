@@ -58,6 +58,8 @@ public:
         return getBoolValue(QStringLiteral("unreadNotificationsFirst"));
     }
     bool sendOnEnter() const { return getBoolValue(QStringLiteral("sendOnEnter")); }
+    // Closing the window leaves the client running in the tray, where a panel shows one.
+    bool keepRunningInTray() const { return getBoolValue(QStringLiteral("keepRunningInTray")); }
     int eventReminderInMinutes() const { return getIntValue(QStringLiteral("eventReminder")); }
     // The working hours in which desktop notifications are raised; no value means no limit.
     std::optional<int> notificationTimeLimitFrom() const;

@@ -102,13 +102,13 @@ TEST_F(TavunaCliTest, ChatsComeInTheServiceOrderWithNamesLatestContentAndBadges)
     }
     EXPECT_EQ(ids.size(), result.lines.size());
     EXPECT_GT(withBadge, 0) << "the demo user has unread chats";
-    // The demo's first user has five unread messages in the named group "Product Team".
+    // The demo's first user has two unread messages in the named group "Product Team".
     const auto productTeam =
         std::find_if(result.lines.begin(), result.lines.end(), [](const QJsonObject &chat) {
             return chat.value(QStringLiteral("mainText")) == QStringLiteral("Product Team");
         });
     ASSERT_NE(productTeam, result.lines.end());
-    EXPECT_EQ(productTeam->value(QStringLiteral("badgeString")), QStringLiteral("5"));
+    EXPECT_EQ(productTeam->value(QStringLiteral("badgeString")), QStringLiteral("2"));
     EXPECT_EQ(productTeam->value(QStringLiteral("badgeUnimportant")), false);
     EXPECT_FALSE(productTeam->value(QStringLiteral("subText")).toString().isEmpty());
 }

@@ -25,7 +25,7 @@
 class ChatStoresServiceTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        service = std::make_unique<ServiceProcess>(std::vector<std::string>{"--seed", "demo"});
+        service = std::make_unique<ServiceProcess>(serviceArguments());
         connectClientTo(*service);
         auto &settings = SettingsManager::defaultManager();
         settings.setPreferenceFile(settingsDir.filePath(QStringLiteral("settings.ini")));
@@ -33,6 +33,8 @@ protected:
     }
 
     void TearDown() override { Request::networkAccessManager().clearConnectionCache(); }
+
+    virtual std::vector<std::string> serviceArguments() const { return {"--seed", "demo"}; }
 
     // Signs in as a demo user, who becomes the own user; returns that user's id (0 on failure).
     qint64 signIn(std::size_t demoUser) {

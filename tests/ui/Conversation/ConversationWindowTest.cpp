@@ -10,12 +10,15 @@
 #include "EntityManagers/UserManager.h"
 #include "MessageListModel.h"
 #include "Service/AppStateManager.h"
+#include "Service/FileManager.h"
 #include "Service/NotifierManager.h"
 
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QQmlComponent>
 #include <QQuickItem>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -200,6 +203,56 @@ TEST_F(ConversationWindowTest, theFirstMessageToSomeoneNewCreatesTheDirectChat) 
     ASSERT_TRUE(created);
     EXPECT_FALSE(created->isGroup());
     EXPECT_EQ(created->getOtherUser()->id(), other->id());
+}
+
+// A picture of more than 100 KB, chosen in the window's file dialog, is posted and comes back as a
+// thumbnail in its bubble.
+TEST_F(ConversationWindowTest, aLargePictureChosenInTheFileDialogShowsAsAThumbnail) {
+    QTemporaryDir files;
+    const QString path = files.filePath(QStringLiteral("holiday.png"));
+    QImage picture(400, 300, QImage::Format_RGB32);
+    quint32 noise = 12345; // incompressible, so the file stays large
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            noise = noise * 1103515245u + 12345u;
+            picture.setPixel(x, y, noise);
+        }
+    }
+    ASSERT_TRUE(picture.save(path));
+    ASSERT_GT(QFileInfo(path).size(), 100 * 1024);
+
+    const ChatPtr top = ChatManager::defaultManager().updateOrderedEntities().first();
+    openChat(top->id());
+    click(find("attachButton"));
+    QObject *dialog = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        dialog = window()->findChild<QObject *>(QStringLiteral("fileOpenDialog"));
+        return dialog && dialog->property("visible").toBool();
+    }));
+    dialog->setProperty("selectedFile", QUrl::fromLocalFile(path));
+    QMetaObject::invokeMethod(dialog, "accept");
+    ASSERT_TRUE(
+        waitFor([this] { return find("selectedFilesBar") && find("selectedFilesBar")->isVisible(); }));
+    EXPECT_EQ(controller()->composer()->filesLabel(), QStringLiteral("holiday.png"));
+
+    click(find("sendButton"));
+    const MessageListModel *messages = controller()->messages();
+    ASSERT_TRUE(waitFor(
+        [&] {
+            return messages->rowCount() > 0 &&
+                   !messages->data(messages->index(0), MessageListModel::ImagesRole).toList().isEmpty();
+        },
+        30000));
+    EXPECT_FALSE(find("selectedFilesBar")->isVisible());
+    const QVariantMap image =
+        messages->data(messages->index(0), MessageListModel::ImagesRole).toList().first().toMap();
+    EXPECT_EQ(image.value("filename").toString(), QStringLiteral("holiday.png"));
+    // The thumbnail is downloaded and drawn in the bubble.
+    EXPECT_TRUE(waitFor([&] {
+        return FileManager::defaultManager()
+            .getLocalFilePathIfExists(image.value("thumbnailUrl").toString())
+            .has_value();
+    }));
 }
 
 } // namespace

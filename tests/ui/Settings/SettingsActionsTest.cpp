@@ -88,7 +88,9 @@ TEST_F(SettingsActionsTest, NotificationOrderSwitchesEmptyAndRefillTheList) {
         EXPECT_TRUE(wasPublished(NotifierEvent::notificationsCleared));
 
         ASSERT_TRUE(QTest::qWaitFor([&] { return store.getItemCount() == 4; }));
-        const auto received = waitForRequestTo(feedPath);
+        // The count and the page are asked for together; either may arrive last.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return server->received().size() >= c.expectedPaths.size(); }));
+        const auto received = server->received();
         std::vector<std::string> paths;
         for (const auto &request : received) {
             paths.push_back(request.path);

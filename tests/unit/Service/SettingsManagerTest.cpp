@@ -40,8 +40,10 @@ protected:
     }
 };
 
-const QStringList defaultKeys{"pnChats", "pnEvents",  "pnNotifications",          "eventReminder",
-                              "badges",  "uiScaling", "unreadNotificationsFirst", "groupNotifications"};
+const QStringList defaultKeys{
+    "pnChats",          "pnEvents",  "pnNotifications",          "eventReminder",
+    "badges",           "uiScaling", "unreadNotificationsFirst", "groupNotifications",
+    "keepRunningInTray"};
 } // namespace
 
 TEST_F(SettingsManagerTest, FreshInstallationHasTheDefaultsInOrderAndNoCredentials) {
@@ -53,6 +55,9 @@ TEST_F(SettingsManagerTest, FreshInstallationHasTheDefaultsInOrderAndNoCredentia
     EXPECT_TRUE(settings->groupNotifications());
     EXPECT_TRUE(settings->sortUnreadNotificationsFirst());
     EXPECT_FALSE(settings->sendOnEnter());
+    EXPECT_TRUE(settings->keepRunningInTray());
+    EXPECT_FALSE(settings->getBoolValue("startAtLogin"));
+    EXPECT_FALSE(settings->getBoolValue("backgroundCheck"));
     EXPECT_EQ(settings->eventReminderInMinutes(), 15);
     EXPECT_EQ(settings->getIntValue("uiScaling"), 100);
     EXPECT_DOUBLE_EQ(settings->uiScalingFactor(), 1.0);

@@ -27,6 +27,20 @@ Page {
     header: ChatAppBarView {
         controller: controller
         onBackRequested: Navigation.back()
+        onMenuRequested: button => chatMenu.popup(button, 0, button.height)
+    }
+
+    ChatMenuView {
+        id: chatMenu
+
+        controller: controller
+        page: chatView
+    }
+
+    MessageMenuView {
+        id: messageMenu
+
+        controller: controller
     }
 
     // A tap that no control takes leaves the text field.
@@ -45,6 +59,7 @@ Page {
             height: parent.height - (filesBar.visible ? filesBar.height : 0) - (quoteBar.visible ? quoteBar.height : 0) - (composerView.visible ? composerView.height : 0)
             messages: controller.messages
             isGroup: controller.isGroup
+            onMenuRequested: (position, messageId) => messageMenu.openAt(position, messageId)
         }
 
         SelectedFilesBarView {

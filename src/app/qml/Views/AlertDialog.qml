@@ -16,6 +16,8 @@ Dialog {
     // False when "OK" has a function of its own (connected to okPressed), which closes the dialog
     // itself if it should.
     property bool okCloses: true
+    // A short line about what went wrong, under the message; empty: none.
+    property string errorText
 
     signal okPressed
 
@@ -46,19 +48,33 @@ Dialog {
         topPadding: dialog.topPadding
     }
 
-    Text {
-        objectName: "alertMessage"
-        width: dialog.availableWidth
-        text: LinkifiedText.toRichText(dialog.message, Theme.text.chatMessageLink.color)
-        textFormat: Text.RichText
-        wrapMode: Text.Wrap
-        font: Theme.text.chatMessage.font
-        color: Theme.text.chatMessage.color
-        lineHeight: Theme.text.chatMessage.lineHeight
-        onLinkActivated: link => LinkifiedText.openLink(link)
+    contentItem: Column {
+        spacing: Theme.textPadding.small
 
-        HoverHandler {
-            cursorShape: parent.hoveredLink !== "" ? Qt.PointingHandCursor : Qt.ArrowCursor
+        Text {
+            objectName: "alertMessage"
+            width: dialog.availableWidth
+            text: LinkifiedText.toRichText(dialog.message, Theme.text.chatMessageLink.color)
+            textFormat: Text.RichText
+            wrapMode: Text.Wrap
+            font: Theme.text.chatMessage.font
+            color: Theme.text.chatMessage.color
+            lineHeight: Theme.text.chatMessage.lineHeight
+            onLinkActivated: link => LinkifiedText.openLink(link)
+
+            HoverHandler {
+                cursorShape: parent.hoveredLink !== "" ? Qt.PointingHandCursor : Qt.ArrowCursor
+            }
+        }
+
+        StyledText {
+            objectName: "alertError"
+            visible: dialog.errorText !== ""
+            width: dialog.availableWidth
+            textStyle: Theme.text.loginError
+            maximumLineCount: 2
+            wrapMode: Text.Wrap
+            text: dialog.errorText
         }
     }
 

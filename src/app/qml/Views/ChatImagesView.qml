@@ -3,13 +3,16 @@ import QtQuick.Controls
 import Tavuna
 
 // The thumbnails of a message's pictures in wrapping lines; a tap opens the picture in the gallery.
-// Each cell's place comes with the row (the grid's table of heights and width shares).
+// Each cell's place comes with the row (the grid's table of heights and width shares). The pictures
+// decode off the GUI thread; the grid's corners are rounded by painting the bubble's colour over them.
 Item {
     id: root
 
     // Per picture: index, thumbnailUrl, imageUrl, filename, fileHash, left, top, widthFactor, height.
     property var images: []
     property real gridHeight: 0
+    // The colour the grid stands on, for its rounded corners.
+    property color backgroundColor: "transparent"
 
     signal imageTapped(var image)
 
@@ -38,12 +41,17 @@ Item {
             }
 
             // Empty while the thumbnail is downloaded, and for a file that cannot be read.
-            RoundImageView {
+            Image {
                 anchors.fill: parent
                 anchors.margins: 1
-                cornerRadius: Theme.element.chatBoxBorder
                 source: thumbnail.source
-                onUnreadable: thumbnail.markUnreadable()
+                fillMode: Image.PreserveAspectCrop
+                asynchronous: true
+                sourceSize.width: width
+                onStatusChanged: {
+                    if (status === Image.Error)
+                        thumbnail.markUnreadable();
+                }
             }
 
             TapHandler {
@@ -53,5 +61,11 @@ Item {
                 }
             }
         }
+    }
+
+    RoundedCornersView {
+        anchors.fill: parent
+        radius: Theme.element.chatBoxBorder
+        color: root.backgroundColor
     }
 }

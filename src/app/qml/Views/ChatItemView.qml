@@ -37,6 +37,11 @@ Item {
 
     implicitHeight: bubble.height + Theme.boxPadding.tiny
 
+    // A row shown again for another message starts with its quote cut short.
+    function reset() {
+        quote.expanded = false;
+    }
+
     ListImageView {
         visible: root.showsAvatar
         x: Theme.boxPadding.medium
@@ -82,6 +87,7 @@ Item {
                     height: implicitHeight
                     images: root.images
                     gridHeight: root.imagesHeight
+                    backgroundColor: bubble.color
                     onImageTapped: image => root.imageTapped(image)
                 }
             }

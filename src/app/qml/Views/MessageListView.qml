@@ -22,6 +22,8 @@ ListView {
     objectName: "messageList"
     model: messages
     verticalLayoutDirection: ListView.BottomToTop
+    // Rows that scroll out are shown again for the rows that scroll in, instead of being built anew.
+    reuseItems: true
     clip: true
     boundsBehavior: Flickable.StopAtBounds
     ScrollBar.vertical: ScrollBar {
@@ -72,6 +74,7 @@ ListView {
 
         width: ListView.view.width
         height: isSeparator ? separator.implicitHeight : bubble.implicitHeight
+        ListView.onReused: bubble.reset()
 
         DateSeparatorView {
             id: separator

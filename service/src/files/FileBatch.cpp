@@ -1,0 +1,16 @@
+#include "files/FileBatch.h"
+
+FileBatch::~FileBatch() {
+    for (const auto &path : written_) {
+        std::error_code ignored;
+        std::filesystem::remove(path, ignored);
+    }
+}
+
+FileRecord FileBatch::saveAttachment(const std::string &filename, std::string_view bytes) {
+    return store_.saveAttachment(filename, bytes, &written_);
+}
+
+std::optional<std::string> FileBatch::savePicture(std::string_view bytes) {
+    return store_.savePicture(bytes, &written_);
+}

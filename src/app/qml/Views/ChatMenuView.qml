@@ -1,0 +1,55 @@
+import QtQuick
+import QtQuick.Controls
+import Tavuna
+
+// The menu of a group chat's app bar: mute or unmute, edit the group or its members, leave or delete
+// it. Leaving and deleting ask first; when it worked the conversation closes, when it did not the
+// question stays open and says so.
+Menu {
+    id: menu
+
+    required property ChatController controller
+    // The page that the confirmations are shown over.
+    required property Item page
+
+    function confirm(title, question, failure, action) {
+        const dialog = AlertDialogManager.getAlertDialog(menu.page, title, question, {
+            "cancelButtonText": qsTr("Cancel"),
+            "okButtonFunction": () => {
+                dialog.errorText = "";
+                action();
+            }
+        });
+        const finished = succeeded => {
+            menu.controller.groupActionFinished.disconnect(finished);
+            if (succeeded) {
+                dialog.close();
+                Navigation.back();
+            } else {
+                dialog.errorText = failure;
+                menu.controller.groupActionFinished.connect(finished);
+            }
+        };
+        menu.controller.groupActionFinished.connect(finished);
+        dialog.closed.connect(() => menu.controller.groupActionFinished.disconnect(finished));
+        dialog.open();
+    }
+
+    MenuItem {
+        objectName: "toggleMuteStatus"
+        text: menu.controller.notificationsEnabled ? qsTr("Mute") : qsTr("Unmute")
+        onTriggered: menu.controller.toggleMute()
+    }
+    MenuItem {
+        objectName: "leaveGroup"
+        text: qsTr("Leave group")
+        onTriggered: menu.confirm(qsTr("Leave group"), qsTr("Do you really want to leave this group?"),
+                                  qsTr("Could not leave the group"), () => menu.controller.leaveGroup())
+    }
+    MenuItem {
+        objectName: "deleteGroup"
+        text: qsTr("Delete group")
+        onTriggered: menu.confirm(qsTr("Delete group"), qsTr("Do you really want to delete this group?"),
+                                  qsTr("Could not delete the group"), () => menu.controller.deleteGroup())
+    }
+}
