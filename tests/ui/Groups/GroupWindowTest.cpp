@@ -12,6 +12,7 @@
 #include "FileDialogRequests.h"
 #include "GroupMemberController.h"
 #include "GroupSettingsController.h"
+#include "Service/NotifierManager.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -92,8 +93,12 @@ protected:
         QTest::keyClick(window(), Qt::Key_Backspace);
         type(field, text);
     }
-    // Calls a function of the navigation singleton with a chat record, as the chat menu does.
-    void navigate(const char *function, const ChatPtr &chat) {
+    // Calls a function of the navigation singleton with the chat of the conversation on screen, as
+    // the chat menu does.
+    void navigateFromChat(const char *function) {
+        auto *controller = page("chatView")->property("controller").value<ChatController *>();
+        ASSERT_TRUE(controller);
+        const QVariant chat = controller->property("chat");
         QQmlComponent caller(engine.get());
         caller.setData(
             QByteArray("import QtQuick\nimport Tavuna\nQtObject { function go(chat) { Navigation.") +
@@ -101,7 +106,7 @@ protected:
             QUrl());
         std::unique_ptr<QObject> object(caller.create());
         ASSERT_TRUE(object) << caller.errorString().toStdString();
-        QMetaObject::invokeMethod(object.get(), "go", Q_ARG(QVariant, QVariant::fromValue(chat)));
+        QMetaObject::invokeMethod(object.get(), "go", Q_ARG(QVariant, chat));
     }
     // Chooses the file in the window's file-open dialog, as a click on it and on Open would.
     void chooseInDialog(const QString &path) {
@@ -245,7 +250,9 @@ TEST_F(GroupWindowTest, aGroupIsRenamedLosesItsPictureAndChangesMembersAndAFaile
     const qint64 id = made->id();
     const std::string path = "/v3/conversations/" + std::to_string(id);
 
-    navigate("openGroupSettings", made);
+    NotifierManager::defaultManager().showTab(0, int(id));
+    waitForPage("chatView");
+    navigateFromChat("openGroupSettings");
     waitForPage("groupSettingsView");
     EXPECT_EQ(in("groupSettingsView", "groupNameField")->property("text").toString(),
               QStringLiteral("Review"));
@@ -271,9 +278,11 @@ TEST_F(GroupWindowTest, aGroupIsRenamedLosesItsPictureAndChangesMembersAndAFaile
     ASSERT_TRUE(waitFor([&] { return !find("groupSettingsView"); }));
     EXPECT_EQ(storedChat(id)->name(), QStringLiteral("Design review"));
     EXPECT_FALSE(storedChat(id)->imageURL().has_value());
+    waitForPage("chatView");
+    EXPECT_EQ(in("chatView", "chatName")->property("text").toString(), QStringLiteral("Design review"));
 
     // Members: Amara leaves the group, Leon joins.
-    navigate("openGroupMembers", storedChat(id));
+    navigateFromChat("openGroupMembers");
     waitForPage("groupMemberView");
     auto *members = page("groupMemberView")->property("controller").value<GroupMemberController *>();
     ASSERT_EQ(members->selection().size(), 3);
@@ -292,6 +301,7 @@ TEST_F(GroupWindowTest, aGroupIsRenamedLosesItsPictureAndChangesMembersAndAFaile
 
     click(in("groupMemberView", "submitButton"));
     ASSERT_TRUE(waitFor([&] { return !find("groupMemberView"); }));
+    waitForPage("chatView");
     const QStringList expected = [&] {
         QStringList names{UserManager::defaultManager().ownUser()->displayName(), jonas->displayName(),
                           leon->displayName()};
