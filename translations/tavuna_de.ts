@@ -89,10 +89,21 @@
     </message>
 </context>
 <context>
+    <name>CreateChatController</name>
+    <message>
+        <source>New group</source>
+        <translation>Neue Gruppe</translation>
+    </message>
+</context>
+<context>
     <name>CreateChatViewController</name>
     <message>
-        <source>New chat</source>
-        <translation>Neuer Chat</translation>
+        <source>New message</source>
+        <translation>Neue Nachricht</translation>
+    </message>
+    <message>
+        <source>Search name</source>
+        <translation>Name suchen</translation>
     </message>
 </context>
 <context>
@@ -119,6 +130,50 @@
     <message>
         <source>Download file</source>
         <translation>Datei herunterladen</translation>
+    </message>
+</context>
+<context>
+    <name>GroupMemberViewController</name>
+    <message>
+        <source>Edit members</source>
+        <translation>Mitglieder anpassen</translation>
+    </message>
+    <message>
+        <source>Add member</source>
+        <translation>Mitglied hinzufügen</translation>
+    </message>
+</context>
+<context>
+    <name>GroupScreenController</name>
+    <message>
+        <source>Could not save the changes</source>
+        <translation>Die Änderungen konnten nicht gespeichert werden</translation>
+    </message>
+</context>
+<context>
+    <name>GroupSettingsController</name>
+    <message>
+        <source>Could not create the group</source>
+        <translation>Die Gruppe konnte nicht angelegt werden</translation>
+    </message>
+</context>
+<context>
+    <name>GroupSettingsViewController</name>
+    <message>
+        <source>Create group</source>
+        <translation>Gruppe anlegen</translation>
+    </message>
+    <message>
+        <source>Group settings</source>
+        <translation>Gruppeneinstellungen</translation>
+    </message>
+    <message>
+        <source>Group name</source>
+        <translation>Gruppenname</translation>
+    </message>
+    <message>
+        <source>Select group image (optional)</source>
+        <translation>Bild wählen (optional)</translation>
     </message>
 </context>
 <context>

@@ -1,5 +1,6 @@
 #include "ScreenshotTour.h"
 
+#include "ViewControllers/ChatController.h"
 #include "ViewControllers/LoginController.h"
 
 #include "EntityManagers/ChatManager.h"
@@ -71,26 +72,69 @@ int showcaseScore(qint64 chatId) {
            int(days.size() > 1);
 }
 
+// Pages and rows are not always object children of the window, so the search follows the visual tree.
+QQuickItem *findVisual(QQuickItem *item, const QString &objectName) {
+    if (item->objectName() == objectName) {
+        return item;
+    }
+    for (QQuickItem *child : item->childItems()) {
+        if (QQuickItem *found = findVisual(child, objectName)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+// Calls a function of the navigation singleton with one argument, as a screen would.
+bool navigate(QQmlEngine *engine, const QByteArray &function, const QVariant &argument) {
+    QQmlComponent caller(engine);
+    caller.setData("import QtQuick\nimport Tavuna\nQtObject { function go(argument) { Navigation." +
+                       function + "(argument) } }",
+                   QUrl());
+    std::unique_ptr<QObject> object(caller.create());
+    if (!object) {
+        qDebug().noquote() << "screenshot: navigation failed:" << caller.errorString();
+        return false;
+    }
+    return QMetaObject::invokeMethod(object.get(), "go", Q_ARG(QVariant, argument));
+}
+
 // The chat's newest picture on the gallery page, opened the way a tap on its thumbnail opens it.
-bool openGallery(QQmlApplicationEngine *engine, qint64 chatId) {
+bool openGallery(QQmlEngine *engine, qint64 chatId) {
     for (const MessagePtr &message : MessageManager::defaultManager().getAllMessagesOrdered(chatId)) {
         if (message->imageAttachments().isEmpty())
             continue;
         const FileAttachment image = message->imageAttachments().first();
-        QQmlComponent opener(engine);
-        opener.setData("import QtQuick\nimport Tavuna\n"
-                       "QtObject { function open(image) { Navigation.openGallery(image) } }",
-                       QUrl());
-        const std::unique_ptr<QObject> caller(opener.create());
-        if (!caller)
-            return false;
         const QVariantMap picture{{QStringLiteral("thumbnailUrl"), image.thumbnailURL().value_or(QString())},
                                   {QStringLiteral("imageUrl"), image.imageURL().value_or(QString())},
                                   {QStringLiteral("filename"), image.filename().value_or(QString())},
                                   {QStringLiteral("fileHash"), image.fileHash().value_or(QString())}};
-        return QMetaObject::invokeMethod(caller.get(), "open", Q_ARG(QVariant, picture));
+        return navigate(engine, "openGallery", picture);
     }
     return false;
+}
+
+// The new-chat page with the people found for a letter, and the settings of a group.
+QCoro::Task<bool> saveGroupScreens(QQmlEngine *engine, QQuickWindow *window, QDir target, qint64 groupId) {
+    navigate(engine, "openCreateChat", {});
+    co_await QCoro::sleepFor(400ms);
+    if (QQuickItem *field = findVisual(window->contentItem(), QStringLiteral("userSearchField"))) {
+        field->setProperty("text", QStringLiteral("e"));
+    }
+    co_await QCoro::sleepFor(800ms);
+    co_await waitForPictures();
+    co_await QCoro::sleepFor(200ms);
+    bool saved = save(window, target, QStringLiteral("create-chat-light"));
+    navigate(engine, "back", {});
+
+    navigate(engine, "openGroupSettings",
+             QVariant::fromValue(ChatManager::defaultManager().getById(groupId)));
+    co_await QCoro::sleepFor(600ms);
+    co_await waitForPictures();
+    co_await QCoro::sleepFor(200ms);
+    saved = save(window, target, QStringLiteral("group-settings-light")) && saved;
+    navigate(engine, "back", {});
+    co_return saved;
 }
 
 // The group chat of the first page of chats that shows most of what a conversation can hold.
@@ -197,6 +241,10 @@ QCoro::Task<bool> runScreenshotTour(QQmlApplicationEngine *engine, QString direc
             co_await waitForPictures();
             co_await QCoro::sleepFor(400ms);
             saved = save(window, target, QStringLiteral("gallery-") + suffix) && saved;
+            navigate(engine, "back", {});
+            co_await QCoro::sleepFor(400ms);
+            QCoro::Task<bool> groupScreens = saveGroupScreens(engine, window, target, conversation);
+            saved = co_await std::move(groupScreens) && saved;
         }
     }
     co_return saved;

@@ -7,7 +7,9 @@ class QQmlApplicationEngine;
 
 // Renders the login screen and each tab after a full fetch, in the light and the dark theme, as
 // PNG files into a directory: login-light.png, chats-light.png, events-light.png,
-// messages-light.png, settings-light.png and the same with -dark. Signs in with the credentials of
+// messages-light.png, settings-light.png and the same with -dark, a conversation
+// (conversation-light.png, conversation-dark.png), the new-chat page (create-chat-light.png) and a
+// group's settings (group-settings-light.png). Signs in with the credentials of
 // the run (--user and TAVUNA_PASSWORD). Completes with false when a picture could not be written
 // or the sign-in failed.
 QCoro::Task<bool> runScreenshotTour(QQmlApplicationEngine *engine, QString directory);

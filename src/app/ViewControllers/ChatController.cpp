@@ -66,7 +66,8 @@ void ChatController::setChatId(qint64 chatId) {
 }
 
 QVariant ChatController::chatRecord() const {
-    return QVariant::fromValue(_record);
+    const ChatPtr stored = _chatId != 0 ? ChatManager::defaultManager().getById(_chatId) : nullptr;
+    return QVariant::fromValue(stored ? stored : _record);
 }
 
 void ChatController::setChatRecord(const QVariant &chat) {

@@ -25,6 +25,7 @@ class ChatController : public QObject, public QQmlParserStatus {
     // A QML number: ids fit into its 53 bits.
     Q_PROPERTY(double chatId READ chatIdNumber WRITE setChatIdNumber NOTIFY chatChanged)
     // The record to show while the store has none (a ChatPtr); set before the controller is complete.
+    // Read, it is the chat shown: the store's record when it has one, for the pages that edit it.
     Q_PROPERTY(QVariant chat READ chatRecord WRITE setChatRecord NOTIFY chatChanged)
     Q_PROPERTY(MessageListModel *messages READ messages CONSTANT)
     Q_PROPERTY(ComposerController *composer READ composer CONSTANT)

@@ -1,6 +1,7 @@
 #include "ConversationIcons.h"
 
 #include <QPainterPath>
+#include <QPainterPathStroker>
 
 namespace {
 // Line icons: a round stroke in the brush's colour.
@@ -149,6 +150,47 @@ void forward(QPainter &p) {
     arrow.moveTo(19.5, 12);
     arrow.lineTo(4, 12);
     p.drawPath(arrow);
+}
+
+void search(QPainter &p) {
+    useStroke(p, 2.2);
+    p.drawEllipse(QPointF(10, 10), 6, 6);
+    p.drawLine(QPointF(14.5, 14.5), QPointF(20.5, 20.5));
+}
+
+// A camera with a plus at its top right.
+void addPhoto(QPainter &p) {
+    QPainterPath body;
+    body.addRoundedRect(QRectF(1.5, 8.5, 16, 12), 2, 2);
+    QPainterPath bump;
+    bump.moveTo(5.5, 9);
+    bump.lineTo(7, 6);
+    bump.lineTo(12, 6);
+    bump.lineTo(13.5, 9);
+    bump.closeSubpath();
+    QPainterPath lens;
+    lens.addEllipse(QPointF(9.5, 14.5), 3.5, 3.5);
+    p.drawPath(body.united(bump).subtracted(lens));
+    p.drawEllipse(QPointF(9.5, 14.5), 2, 2);
+    const QColor color = p.brush().color();
+    p.setPen(QPen(color, 2, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(20, 2), QPointF(20, 8));
+    p.drawLine(QPointF(17, 5), QPointF(23, 5));
+}
+
+// A cross cut out of a filled circle.
+void cancel(QPainter &p) {
+    QPainterPath circle;
+    circle.addEllipse(QPointF(12, 12), 10, 10);
+    QPainterPathStroker stroker;
+    stroker.setWidth(2.2);
+    stroker.setCapStyle(Qt::RoundCap);
+    QPainterPath cross;
+    cross.moveTo(8, 8);
+    cross.lineTo(16, 16);
+    cross.moveTo(16, 8);
+    cross.lineTo(8, 16);
+    p.drawPath(circle.subtracted(stroker.createStroke(cross)));
 }
 
 } // namespace ConversationIcons

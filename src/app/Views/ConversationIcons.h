@@ -16,4 +16,7 @@ void download(QPainter &p);
 void image(QPainter &p);
 void check(QPainter &p);
 void forward(QPainter &p);
+void search(QPainter &p);
+void addPhoto(QPainter &p);
+void cancel(QPainter &p);
 } // namespace ConversationIcons

@@ -1,5 +1,6 @@
 #include "RoundImageView.h"
 
+#include <QBuffer>
 #include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
@@ -14,16 +15,31 @@ void RoundImageView::setSource(const QUrl &source) {
         return;
     }
     _source = source;
-    const bool wasReady = ready();
-    _image = QImage();
-    bool failed = false;
-    if (source.isLocalFile()) {
-        QImageReader reader(source.toLocalFile());
-        reader.setAutoTransform(true);
-        _image = reader.read();
-        failed = _image.isNull();
-    }
     emit sourceChanged();
+    reload();
+}
+
+void RoundImageView::setEncodedImage(const QByteArray &data) {
+    if (data == _encodedImage) {
+        return;
+    }
+    _encodedImage = data;
+    emit encodedImageChanged();
+    reload();
+}
+
+void RoundImageView::reload() {
+    const bool wasReady = ready();
+    QBuffer buffer(&_encodedImage);
+    QImageReader reader;
+    if (!_encodedImage.isEmpty()) {
+        reader.setDevice(&buffer);
+    } else if (_source.isLocalFile()) {
+        reader.setFileName(_source.toLocalFile());
+    }
+    reader.setAutoTransform(true);
+    _image = reader.device() ? reader.read() : QImage();
+    const bool failed = reader.device() && _image.isNull();
     if (wasReady != ready()) {
         emit readyChanged();
     }

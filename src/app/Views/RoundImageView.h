@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 #include <QQmlEngine>
 #include <QQuickPaintedItem>
@@ -11,6 +12,9 @@ class RoundImageView : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QUrl source READ source WRITE setSource NOTIFY sourceChanged)
+    // The bytes of an encoded picture (a file chosen but not saved anywhere); drawn instead of the
+    // source while they are not empty.
+    Q_PROPERTY(QByteArray encodedImage READ encodedImage WRITE setEncodedImage NOTIFY encodedImageChanged)
     // True while a decoded picture is shown.
     Q_PROPERTY(bool ready READ ready NOTIFY readyChanged)
 
@@ -19,17 +23,24 @@ public:
 
     QUrl source() const { return _source; }
     void setSource(const QUrl &source);
+    QByteArray encodedImage() const { return _encodedImage; }
+    void setEncodedImage(const QByteArray &data);
     bool ready() const { return !_image.isNull(); }
 
     void paint(QPainter *painter) override;
 
 signals:
     void sourceChanged();
+    void encodedImageChanged();
     void readyChanged();
     // The file exists but is no picture this build can decode.
     void unreadable();
 
 private:
+    // Decodes the picture to draw again; says `unreadable` when there is one that cannot be decoded.
+    void reload();
+
     QUrl _source;
+    QByteArray _encodedImage;
     QImage _image;
 };

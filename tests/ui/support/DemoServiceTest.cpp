@@ -10,7 +10,7 @@
 #include <QNetworkAccessManager>
 
 void DemoServiceTest::SetUp() {
-    service = std::make_unique<ServiceProcess>(std::vector<std::string>{"--seed", "demo"});
+    service = std::make_unique<ServiceProcess>(serviceOptions);
     connectClientTo(*service);
     auto &settings = SettingsManager::defaultManager();
     settings.setPreferenceFile(settingsDir.filePath(QStringLiteral("settings.ini")));

@@ -8,12 +8,17 @@ Item {
     id: root
 
     // Which store the rows come from (EntityListModel.Chats, .Events or .Notifications).
-    property alias kind: listModel.kind
-    readonly property alias model: listModel
+    property alias kind: storeModel.kind
+    // The rows shown: the store's, unless a screen brings its own model.
+    property EntityListModel model: storeModel
     readonly property alias listView: list
 
     width: parent ? parent.width : implicitWidth
     height: parent ? parent.height : implicitHeight
+
+    EntityListModel {
+        id: storeModel
+    }
 
     Rectangle {
         anchors.fill: parent
@@ -31,9 +36,7 @@ Item {
         ScrollBar.vertical: ScrollBar {
         }
 
-        model: EntityListModel {
-            id: listModel
-        }
+        model: root.model
 
         delegate: ItemDelegate {
             id: entry
@@ -105,11 +108,11 @@ Item {
         }
 
         // The remaining scroll distance, in logical pixels.
-        onContentYChanged: listModel.scrolled(originY + contentHeight - height - contentY)
+        onContentYChanged: root.model.scrolled(originY + contentHeight - height - contentY)
 
         // A reordered store resets the model; the reader stays where they were.
         Connections {
-            target: listModel
+            target: root.model
             function onModelAboutToBeReset() {
                 list.keptContentY = list.contentY;
             }

@@ -20,6 +20,8 @@ QtObject {
     readonly property url chatPage: Qt.resolvedUrl("ChatViewController.qml")
     readonly property url createChatPage: Qt.resolvedUrl("CreateChatViewController.qml")
     readonly property url galleryPage: Qt.resolvedUrl("GalleryViewController.qml")
+    readonly property url groupMembersPage: Qt.resolvedUrl("GroupMemberViewController.qml")
+    readonly property url groupSettingsPage: Qt.resolvedUrl("GroupSettingsViewController.qml")
 
     // The signed-in page registers itself; a page that goes away unregisters only if it is still the
     // registered one, because a rebuilt window registers its successor first.
@@ -49,6 +51,38 @@ QtObject {
     function openGallery(image) {
         return push(galleryPage, {
             "image": image
+        });
+    }
+    // The chat found on the current page takes that page's place, so that Back skips the page.
+    function replaceWithChat(chatId, chat) {
+        return replace(chatPage, {
+            "chatId": chatId,
+            "chat": chat === undefined ? null : chat
+        });
+    }
+    // The members of a group (the chat record); without a chat, the members of a new group.
+    function openGroupMembers(chat) {
+        return push(groupMembersPage, {
+            "chat": chat === undefined ? null : chat
+        });
+    }
+    // The name and picture of a group (the chat record); without a chat, of a new group with the
+    // members chosen before (`users`).
+    function openGroupSettings(chat, users) {
+        return push(groupSettingsPage, {
+            "chat": chat === undefined ? null : chat,
+            "users": users === undefined ? null : users
+        });
+    }
+    // A group was just made: its conversation takes the place of the pages that made it, from the
+    // new-chat page up (or from the member page when it was opened some other way).
+    function openCreatedGroup(chatId, chat) {
+        if (!stack)
+            return null;
+        const first = stack.find(page => page.objectName === "createChatView") ?? stack.find(page => page.objectName === "groupMemberView") ?? stack.currentItem;
+        return stack.replace(first, chatPage, {
+            "chatId": chatId,
+            "chat": chat
         });
     }
     // Closes every page above the tabs and selects the tab (0 chats, 1 events, 2 messages, 3 settings).

@@ -1,0 +1,63 @@
+#include "ImageSelection.h"
+
+#include "EntityManagers/DetachedTask.h"
+
+#include <QDebug>
+#include <QPointer>
+
+ImageSelection::ImageSelection(QObject *parent)
+    : QObject(parent) {
+    _files.setSuccessCallback(
+        [this] { startDetached(readChosenImage(), QStringLiteral("reading a picture")); });
+    _files.setErrorCallback([this] {
+        qDebug().noquote() << "error:" << _files.errorText().value_or(QString());
+        emit changed();
+    });
+}
+
+void ImageSelection::setCurrentUrl(const QString &url) {
+    if (url != _currentUrl) {
+        _currentUrl = url;
+        emit changed();
+    }
+}
+
+QString ImageSelection::shownUrl() const {
+    return hasChosenImage() || _files.imageRemoved() ? QString() : _currentUrl;
+}
+
+bool ImageSelection::removable() const {
+    return hasChosenImage() || !shownUrl().isEmpty();
+}
+
+void ImageSelection::choose() {
+    startDetached(_files.showFileSelect(), QStringLiteral("choosing a picture"));
+}
+
+void ImageSelection::remove() {
+    _chosenImage.reset();
+    _files.setImageRemoved(true);
+    _files.clearSelection();
+    emit changed();
+}
+
+// A cancelled dialog leaves the selection empty and the picture shown before.
+QCoro::Task<> ImageSelection::readChosenImage() {
+    if (_files.hasSelectedFiles()) {
+        const QPointer<ImageSelection> self(this);
+        try {
+            QCoro::Task<QList<QByteArray>> reading = _files.getSelectedFileData();
+            const QList<QByteArray> data = co_await std::move(reading);
+            if (!self) {
+                co_return;
+            }
+            _chosenImage = data.value(0);
+        } catch (const std::exception &error) {
+            qDebug().noquote() << "could not read the picture:" << error.what();
+            if (!self) {
+                co_return;
+            }
+        }
+    }
+    emit changed();
+}

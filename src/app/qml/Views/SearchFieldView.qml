@@ -1,0 +1,27 @@
+import QtQuick
+import QtQuick.Controls
+import Tavuna
+
+// A one-line search field with a search icon at its end, as the user searches of the new-chat and
+// member screens have it.
+TextField {
+    id: field
+
+    rightPadding: icon.width + Theme.boxPadding.small
+    font: Theme.text.chatNewMessage.font
+    color: Theme.inputText
+    placeholderTextColor: Theme.text.listDate.color
+    selectByMouse: true
+    inputMethodHints: Qt.ImhNoPredictiveText
+
+    IconView {
+        id: icon
+
+        anchors.right: parent.right
+        anchors.verticalCenter: parent.verticalCenter
+        width: Theme.element.chatIcons
+        height: width
+        name: "search"
+        color: Theme.text.listDate.color
+    }
+}
