@@ -136,7 +136,7 @@
     <name>GroupMemberViewController</name>
     <message>
         <source>Edit members</source>
-        <translation>Mitglieder anpassen</translation>
+        <translation>Mitglieder bearbeiten</translation>
     </message>
     <message>
         <source>Add member</source>

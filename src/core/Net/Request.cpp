@@ -5,6 +5,7 @@
 #include "Net/ReplyDeadlines.h"
 #include "Net/RequestErrors.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDebug>
 #include <QNetworkAccessManager>
@@ -158,12 +159,14 @@ void Request::setConnectionTimeout() {
 }
 
 QNetworkAccessManager &Request::networkAccessManager() {
-    static QNetworkAccessManager *manager = [] {
-        auto *created = new QNetworkAccessManager();
+    // Owned by the application object: its connections must close while the TLS backend still
+    // exists, not in the process's last clean-up, where they crash.
+    static QPointer<QNetworkAccessManager> manager;
+    if (!manager) {
+        manager = new QNetworkAccessManager(QCoreApplication::instance());
         // The session, the API key and the token cookie go along with a followed redirect: never
         // to another host, port or scheme (so never down to http either).
-        created->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
-        return created;
-    }();
+        manager->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
+    }
     return *manager;
 }

@@ -41,12 +41,7 @@ FileManager &FileManager::defaultManager() {
 }
 
 FileManager::FileManager() = default;
-FileManager::~FileManager() {
-    // The process-wide manager outlives the application object; a network manager must not be
-    // torn down after it, and the process is ending anyway.
-    if (!QCoreApplication::instance())
-        (void)_networkAccessManager.release();
-}
+FileManager::~FileManager() = default;
 
 void FileManager::setCacheRoot(const QString &directory) {
     _requestedRoot = directory;
@@ -168,7 +163,7 @@ void FileManager::_finish(const QString &url, const std::optional<QString> &path
 
 QNetworkAccessManager &FileManager::_network() {
     if (!_networkAccessManager) {
-        _networkAccessManager = std::make_unique<QNetworkAccessManager>();
+        _networkAccessManager = new QNetworkAccessManager(QCoreApplication::instance());
         // Never follow a redirect from https to http.
         _networkAccessManager->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
     }

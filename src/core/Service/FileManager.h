@@ -3,6 +3,7 @@
 #include <QCoro/QCoroTask>
 #include <QHash>
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -58,5 +59,7 @@ private:
     QString _requestedRoot;
     QHash<QString, QString> _knownFiles;               // local file name -> local path
     QHash<QString, QList<Callback>> _runningDownloads; // completed URL -> waiting callbacks
-    std::unique_ptr<QNetworkAccessManager> _networkAccessManager;
+    // Owned by the application object: network objects left for the end of the process outlive
+    // the TLS backend and crash its threads on the way out.
+    QPointer<QNetworkAccessManager> _networkAccessManager;
 };

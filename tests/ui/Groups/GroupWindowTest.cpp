@@ -9,7 +9,6 @@
 #include "EntityManagers/ChatManager.h"
 #include "EntityManagers/EntityManager.h"
 #include "EntityManagers/UserManager.h"
-#include "FileDialogRequests.h"
 #include "GroupMemberController.h"
 #include "GroupSettingsController.h"
 #include "Service/NotifierManager.h"
@@ -17,7 +16,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QQmlComponent>
 #include <QQuickItem>
 #include <QTemporaryDir>
 #include <QTest>
@@ -40,28 +38,12 @@ QQuickItem *findText(QQuickItem *root, const QString &text) {
     return nullptr;
 }
 
-QQuickItem *findNamed(QQuickItem *root, const QString &name) {
-    if (!root) {
-        return nullptr;
-    }
-    if (root->objectName() == name) {
-        return root;
-    }
-    for (QQuickItem *child : root->childItems()) {
-        if (QQuickItem *found = findNamed(child, name)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
-
 // The real window, signed in as the first demo user, against the demo service with its test hooks.
 class GroupWindowTest : public MainWindowTest {
 protected:
     void SetUp() override {
         serviceOptions.push_back("--test-hooks");
         MainWindowTest::SetUp();
-        FileDialogRequests::installAsFileOpenDialog();
         openWindow();
         signInThroughForm(0);
     }
@@ -77,7 +59,10 @@ protected:
         return page(objectName);
     }
     QQuickItem *in(const char *pageName, const char *objectName) const {
-        return findNamed(page(pageName), QString::fromLatin1(objectName));
+        QQuickItem *shown = page(pageName);
+        const QString wanted = QString::fromLatin1(objectName);
+        return shown ? findWhere(shown, [&](QQuickItem *item) { return item->objectName() == wanted; })
+                     : nullptr;
     }
     // Clicks the visible row or label with this text on the page, once it is there.
     void clickText(const char *pageName, const QString &text) {
@@ -93,20 +78,20 @@ protected:
         QTest::keyClick(window(), Qt::Key_Backspace);
         type(field, text);
     }
-    // Calls a function of the navigation singleton with the chat of the conversation on screen, as
-    // the chat menu does.
-    void navigateFromChat(const char *function) {
-        auto *controller = page("chatView")->property("controller").value<ChatController *>();
-        ASSERT_TRUE(controller);
-        const QVariant chat = controller->property("chat");
-        QQmlComponent caller(engine.get());
-        caller.setData(
-            QByteArray("import QtQuick\nimport Tavuna\nQtObject { function go(chat) { Navigation.") +
-                function + "(chat) } }",
-            QUrl());
-        std::unique_ptr<QObject> object(caller.create());
-        ASSERT_TRUE(object) << caller.errorString().toStdString();
-        QMetaObject::invokeMethod(object.get(), "go", Q_ARG(QVariant, chat));
+    // Opens the app bar's menu of the conversation on screen and chooses an entry.
+    void chooseInChatMenu(const char *entry) {
+        ASSERT_TRUE(waitForPage("chatView"));
+        click(in("chatView", "chatMenuButton"));
+        // Clicked once the menu has opened fully, as a person who reads it does.
+        ASSERT_TRUE(waitFor([&] {
+            QQuickItem *item = find(entry);
+            QObject *menu = item ? item->property("menu").value<QObject *>() : nullptr;
+            return menu && menu->property("opened").toBool();
+        })) << entry;
+        QObject *menu = find(entry)->property("menu").value<QObject *>();
+        click(find(entry));
+        // The page below the fading menu takes clicks only once the menu is gone.
+        ASSERT_TRUE(waitFor([menu] { return !menu->property("visible").toBool(); }));
     }
     // Chooses the file in the window's file-open dialog, as a click on it and on Open would.
     void chooseInDialog(const QString &path) {
@@ -252,7 +237,7 @@ TEST_F(GroupWindowTest, aGroupIsRenamedLosesItsPictureAndChangesMembersAndAFaile
 
     NotifierManager::defaultManager().showTab(0, int(id));
     waitForPage("chatView");
-    navigateFromChat("openGroupSettings");
+    chooseInChatMenu("editGroup");
     waitForPage("groupSettingsView");
     EXPECT_EQ(in("groupSettingsView", "groupNameField")->property("text").toString(),
               QStringLiteral("Review"));
@@ -282,13 +267,14 @@ TEST_F(GroupWindowTest, aGroupIsRenamedLosesItsPictureAndChangesMembersAndAFaile
     EXPECT_EQ(in("chatView", "chatName")->property("text").toString(), QStringLiteral("Design review"));
 
     // Members: Amara leaves the group, Leon joins.
-    navigateFromChat("openGroupMembers");
+    chooseInChatMenu("editMembers");
     waitForPage("groupMemberView");
     auto *members = page("groupMemberView")->property("controller").value<GroupMemberController *>();
     ASSERT_EQ(members->selection().size(), 3);
     QQuickItem *amaraChip = findText(in("groupMemberView", "memberChips"), amara->displayName());
     ASSERT_TRUE(amaraChip);
-    click(findNamed(amaraChip->parentItem(), QStringLiteral("memberChipRemove")));
+    click(findWhere(amaraChip->parentItem(),
+                    [](QQuickItem *item) { return item->objectName() == "memberChipRemove"; }));
     retype(in("groupMemberView", "memberSearchField"), leon->displayName().left(4));
     clickText("groupMemberView", leon->displayName());
     ASSERT_TRUE(findText(in("groupMemberView", "memberChips"), leon->displayName()));

@@ -41,6 +41,16 @@ Menu {
         onTriggered: menu.controller.toggleMute()
     }
     MenuItem {
+        objectName: "editGroup"
+        text: qsTr("Edit group")
+        onTriggered: Navigation.openGroupSettings(menu.controller.chat)
+    }
+    MenuItem {
+        objectName: "editMembers"
+        text: qsTr("Edit members")
+        onTriggered: Navigation.openGroupMembers(menu.controller.chat)
+    }
+    MenuItem {
         objectName: "leaveGroup"
         text: qsTr("Leave group")
         onTriggered: menu.confirm(qsTr("Leave group"), qsTr("Do you really want to leave this group?"),
