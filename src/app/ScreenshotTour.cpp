@@ -13,7 +13,6 @@
 #include <QCoroTimer>
 #include <QDebug>
 #include <QDir>
-#include <QMouseEvent>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQuickItem>
@@ -166,20 +165,16 @@ QQuickItem *newestBubble(QQuickItem *item, QQuickItem *lowest = nullptr) {
     return lowest;
 }
 
-// Opens the message menu the way a user does: a right click on the message.
-bool rightClickNewestMessage(QQuickWindow *window) {
+// Opens the message menu where a right click on the newest message opens it.
+bool openMenuOnNewestMessage(QQuickWindow *window) {
     QQuickItem *bubble = newestBubble(window->contentItem());
-    if (!bubble) {
+    QQuickItem *row = bubble ? bubble->parentItem() : nullptr;
+    if (!row) {
         qDebug() << "screenshot: no message to open the menu on";
         return false;
     }
     const QPointF at = bubble->mapToScene(QPointF(bubble->width() * 0.6, bubble->height() / 2));
-    const QPointF global = window->mapToGlobal(at);
-    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::RightButton, Qt::RightButton, {});
-    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::RightButton, Qt::NoButton, {});
-    QCoreApplication::sendEvent(window, &press);
-    QCoreApplication::sendEvent(window, &release);
-    return true;
+    return QMetaObject::invokeMethod(row, "menuRequested", Q_ARG(QPointF, at));
 }
 } // namespace
 
@@ -230,7 +225,7 @@ QCoro::Task<bool> runScreenshotTour(QQmlApplicationEngine *engine, QString direc
         co_await QCoro::sleepFor(300ms);
         saved = save(window, target, QStringLiteral("conversation-") + suffix) && saved;
         if (theme == themes.last()) {
-            saved = rightClickNewestMessage(window) && saved;
+            saved = openMenuOnNewestMessage(window) && saved;
             co_await QCoro::sleepFor(400ms);
             saved = save(window, target, QStringLiteral("message-menu-") + suffix) && saved;
         }
