@@ -114,7 +114,8 @@ bool openGallery(QQmlEngine *engine, qint64 chatId) {
 }
 
 // The new-chat page with the people found for a letter, and the settings of a group.
-QCoro::Task<bool> saveGroupScreens(QQmlEngine *engine, QQuickWindow *window, QDir target, qint64 groupId) {
+QCoro::Task<bool> saveGroupScreens(QQmlEngine *engine, QQuickWindow *window, QDir target, qint64 groupId,
+                                   QString suffix) {
     navigate(engine, "openCreateChat", {});
     co_await QCoro::sleepFor(400ms);
     if (QQuickItem *field = findVisual(window->contentItem(), QStringLiteral("userSearchField"))) {
@@ -123,7 +124,7 @@ QCoro::Task<bool> saveGroupScreens(QQmlEngine *engine, QQuickWindow *window, QDi
     co_await QCoro::sleepFor(800ms);
     co_await waitForPictures();
     co_await QCoro::sleepFor(200ms);
-    bool saved = save(window, target, QStringLiteral("create-chat-light"));
+    bool saved = save(window, target, QStringLiteral("create-chat-") + suffix);
     navigate(engine, "back", {});
 
     navigate(engine, "openGroupSettings",
@@ -131,7 +132,7 @@ QCoro::Task<bool> saveGroupScreens(QQmlEngine *engine, QQuickWindow *window, QDi
     co_await QCoro::sleepFor(600ms);
     co_await waitForPictures();
     co_await QCoro::sleepFor(200ms);
-    saved = save(window, target, QStringLiteral("group-settings-light")) && saved;
+    saved = save(window, target, QStringLiteral("group-settings-") + suffix) && saved;
     navigate(engine, "back", {});
     co_return saved;
 }
@@ -224,11 +225,6 @@ QCoro::Task<bool> runScreenshotTour(QQmlApplicationEngine *engine, QString direc
         co_await waitForPictures();
         co_await QCoro::sleepFor(300ms);
         saved = save(window, target, QStringLiteral("conversation-") + suffix) && saved;
-        if (theme == themes.last()) {
-            saved = openMenuOnNewestMessage(window) && saved;
-            co_await QCoro::sleepFor(400ms);
-            saved = save(window, target, QStringLiteral("message-menu-") + suffix) && saved;
-        }
         // The gallery is black in either theme.
         if (theme == themes.first()) {
             saved = openGallery(engine, conversation) && saved;
@@ -236,11 +232,18 @@ QCoro::Task<bool> runScreenshotTour(QQmlApplicationEngine *engine, QString direc
             co_await waitForPictures();
             co_await QCoro::sleepFor(400ms);
             saved = save(window, target, QStringLiteral("gallery-") + suffix) && saved;
-            navigate(engine, "back", {});
-            co_await QCoro::sleepFor(400ms);
-            QCoro::Task<bool> groupScreens = saveGroupScreens(engine, window, target, conversation);
-            saved = co_await std::move(groupScreens) && saved;
         }
+        navigate(engine, "back", {});
+        co_await QCoro::sleepFor(400ms);
+        QCoro::Task<bool> groupScreens = saveGroupScreens(engine, window, target, conversation, suffix);
+        saved = co_await std::move(groupScreens) && saved;
     }
+    // Last, since the menu stays open: the message menu over the conversation.
+    NotifierManager::defaultManager().showTab(0, int(conversation));
+    co_await QCoro::sleepFor(800ms);
+    co_await waitForPictures();
+    saved = openMenuOnNewestMessage(window) && saved;
+    co_await QCoro::sleepFor(400ms);
+    saved = save(window, target, QStringLiteral("message-menu-") + suffixOf(themes.last())) && saved;
     co_return saved;
 }
