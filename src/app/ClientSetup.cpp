@@ -4,14 +4,18 @@
 #include "Net/ServiceSetup.h"
 #include "Platform/DesktopIdentity.h"
 #include "Platform/FreedesktopNotifications.h"
+#include "Platform/RendererChoice.h"
 #include "Service/StartupOptions.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDebug>
+#include <QQuickWindow>
 #include <cstdio>
 
 namespace {
 const auto screenshotOption = QStringLiteral("screenshot");
+const auto rendererOption = QStringLiteral("renderer");
 } // namespace
 
 void ClientSetup::parse(QCoreApplication &application, QCommandLineParser &parser) {
@@ -26,6 +30,11 @@ void ClientSetup::parse(QCoreApplication &application, QCommandLineParser &parse
         QStringLiteral("Render the login screen and every tab in the light and the dark theme as PNG "
                        "files into DIR, then exit."),
         QStringLiteral("DIR")));
+    parser.addOption(QCommandLineOption(
+        rendererOption,
+        QStringLiteral(
+            "Draw with the software renderer or OpenGL instead of the one chosen for this machine."),
+        QStringLiteral("software|gl")));
     parser.process(application);
 }
 
@@ -41,6 +50,26 @@ bool ClientSetup::apply(const QCommandLineParser &parser) {
         std::fprintf(stderr, "tavuna: %s\n", qPrintable(error));
         return false;
     }
+    return true;
+}
+
+bool ClientSetup::chooseRenderer(const QCommandLineParser &parser) {
+    const std::optional<RendererChoice> choice = RendererChoice::decide(
+        parser.value(rendererOption), qEnvironmentVariable("QT_QUICK_BACKEND"),
+        qEnvironmentVariable("LIBGL_ALWAYS_SOFTWARE"), RendererChoice::renderNodeDrivers());
+    if (!choice) {
+        std::fprintf(stderr, "tavuna: --renderer takes software or gl, not %s\n",
+                     qPrintable(parser.value(rendererOption)));
+        return false;
+    }
+    if (choice->renderer == RendererChoice::Renderer::Software)
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    else if (choice->renderer == RendererChoice::Renderer::OpenGL)
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    // Glyphs rasterized by the font engine under either renderer: the window looks the same with
+    // both, and OpenGL needs no distance-field glyph caches built at start-up.
+    QQuickWindow::setTextRenderType(QQuickWindow::NativeTextRendering);
+    qInfo().noquote() << choice->describe();
     return true;
 }
 

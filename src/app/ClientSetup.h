@@ -20,6 +20,9 @@ public:
     // Puts the parsed command line into effect. False (with the reason on standard error) when the
     // configuration cannot be used.
     static bool apply(const QCommandLineParser &parser);
+    // Sets the window's renderer before the first window exists, and logs the choice. False (with
+    // the reason on standard error) for an unknown --renderer value.
+    static bool chooseRenderer(const QCommandLineParser &parser);
 
     // Installs the desktop's notification service as the toast and notification services, with the
     // action label in the language of the locale start-up is going to set. Returns the client, which

@@ -56,7 +56,7 @@ int runMainWindow(int &argc, char **argv) {
         if (const auto exitCode = desktop.emplace().handOverToRunningWindow())
             return *exitCode;
     }
-    if (!ClientSetup::apply(parser))
+    if (!ClientSetup::apply(parser) || !ClientSetup::chooseRenderer(parser))
         return 2;
     application.setWindowIcon(QIcon(QStringLiteral(":/Tavuna/lib/Resources/app_icon_128.png")));
     const auto notifications = ClientSetup::installDesktopNotifications();

@@ -1,6 +1,9 @@
 #include "FileDialogRequests.h"
 
 #include <QCoro/QCoroSignal>
+#include <QQmlContext>
+#include <QQmlProperty>
+#include <QQuickWindow>
 #include <stdexcept>
 
 FileDialogRequests &FileDialogRequests::instance() {
@@ -26,6 +29,16 @@ void FileDialogRequests::finish(const QList<QUrl> &files) {
         }
     }
     emit finished(paths);
+}
+
+void FileDialogRequests::drawDialogsFlat(QQuickItem *item) {
+    QQuickWindow *window = item ? item->window() : nullptr;
+    if (!window)
+        return;
+    for (QObject *dialog : window->findChildren<QObject *>()) {
+        if (dialog->inherits("QQuickFileDialogImpl"))
+            QQmlProperty(dialog, QStringLiteral("Material.elevation"), qmlContext(dialog)).write(0);
+    }
 }
 
 QCoro::Task<QStringList> QuickFileOpenDialog::chooseFiles() {

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QQmlEngine>
+#include <QQuickItem>
 #include <QStringList>
 #include <QUrl>
 
@@ -26,6 +27,9 @@ public:
     Q_INVOKABLE void detachHost() { --_hosts; }
     // The dialog closed: the chosen files, none when it was cancelled.
     Q_INVOKABLE void finish(const QList<QUrl> &files);
+    // The toolkit's own dialog in the window of `item` is drawn flat: its shadow needs shaders,
+    // without which the software renderer would leave the whole dialog out.
+    Q_INVOKABLE static void drawDialogsFlat(QQuickItem *item);
 
 signals:
     void openRequested();

@@ -116,7 +116,12 @@ Rectangle {
             }
 
             Button {
+                id: loginButton
+
                 objectName: "loginButton"
+                background: RaisedButtonBackground {
+                    control: loginButton
+                }
                 Layout.fillWidth: true
                 Material.background: login.fieldText
                 text: qsTr("Login")

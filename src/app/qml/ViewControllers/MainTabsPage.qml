@@ -20,10 +20,7 @@ Item {
         anchors.fill: parent
 
         initialItem: Page {
-            header: ToolBar {
-                height: Theme.scaled(56)
-                Material.background: Theme.appBarBackground
-                Material.foreground: Theme.appBarForeground
+            header: AppBarView {
 
                 ListImageView {
                     id: ownPicture

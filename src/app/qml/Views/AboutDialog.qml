@@ -8,6 +8,10 @@ import Tavuna
 Dialog {
     id: dialog
 
+    background: PopupBackground {
+        radius: 2
+    }
+
     property string version
 
     Material.theme: Theme.dark ? Material.Dark : Material.Light

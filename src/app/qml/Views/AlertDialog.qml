@@ -10,6 +10,10 @@ import Tavuna
 Dialog {
     id: dialog
 
+    background: PopupBackground {
+        radius: 2
+    }
+
     property string message
     // Empty: no second button.
     property string cancelButtonText

@@ -5,17 +5,13 @@ import Tavuna
 
 // The app bar of a conversation: back, the chat's picture, its name and a line about it (members,
 // the other person's last time online), and for groups the chat menu button.
-ToolBar {
+AppBarView {
     id: bar
 
     required property ChatController controller
 
     signal backRequested
     signal menuRequested(Item button)
-
-    height: Theme.scaled(56)
-    Material.background: Theme.appBarBackground
-    Material.foreground: Theme.appBarForeground
 
     ToolButton {
         id: back

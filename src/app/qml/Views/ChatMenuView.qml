@@ -8,6 +8,8 @@ import Tavuna
 Menu {
     id: menu
 
+    background: PopupBackground {}
+
     required property ChatController controller
     // The page that the confirmations are shown over.
     required property Item page

@@ -108,7 +108,13 @@ Rectangle {
         }
 
         RoundButton {
+            id: sendButton
+
             objectName: "sendButton"
+            background: RaisedButtonBackground {
+                control: sendButton
+                cornerRadius: sendButton.width / 2
+            }
             visible: !root.composer.showProgress
             width: Theme.element.chatSendButton
             height: width

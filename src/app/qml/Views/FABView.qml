@@ -18,7 +18,13 @@ Item {
     height: side
 
     RoundButton {
+        id: button
+
         anchors.fill: parent
+        background: RaisedButtonBackground {
+            control: button
+            cornerRadius: button.width / 2
+        }
         padding: 0
         topInset: 0
         bottomInset: 0

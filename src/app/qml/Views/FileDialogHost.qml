@@ -19,6 +19,7 @@ Item {
         target: FileDialogRequests
         function onOpenRequested() {
             dialog.open();
+            FileDialogRequests.drawDialogsFlat(host);
         }
     }
 

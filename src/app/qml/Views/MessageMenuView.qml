@@ -7,6 +7,8 @@ import Tavuna
 Menu {
     id: menu
 
+    background: PopupBackground {}
+
     required property ChatController controller
     property double messageId: 0
 

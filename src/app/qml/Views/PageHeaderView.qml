@@ -4,17 +4,13 @@ import QtQuick.Controls.Material
 import Tavuna
 
 // The app bar of a page pushed above the tabs: a back button and the page's title.
-ToolBar {
+AppBarView {
     id: header
 
     property alias title: titleText.text
     default property alias leading: leadingRow.data
 
     signal backRequested
-
-    height: Theme.scaled(56)
-    Material.background: Theme.appBarBackground
-    Material.foreground: Theme.appBarForeground
 
     Row {
         anchors.fill: parent

@@ -95,6 +95,8 @@ Rectangle {
 
             // Material's indicator, with the dark theme's own thumb colours where it has them.
             indicator: SwitchIndicator {
+                // Flat: the raised handle needs shaders the software renderer does not draw.
+                Material.elevation: 0
                 x: toggleControl.leftPadding + (toggleControl.availableWidth - width) / 2
                 y: toggleControl.topPadding + (toggleControl.availableHeight - height) / 2
                 control: toggleControl
@@ -141,6 +143,9 @@ Rectangle {
             topInset: 0
             bottomInset: 0
             flat: true
+            popup.background: PopupBackground {
+                radius: 2
+            }
             font: Theme.text.listSetting.font
             model: row.possibleValues.map(value => ({ value: value, text: row.displayText(value) }))
             textRole: "text"
