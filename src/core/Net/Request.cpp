@@ -4,6 +4,7 @@
 #include "Net/FormEncoding.h"
 #include "Net/ReplyDeadlines.h"
 #include "Net/RequestErrors.h"
+#include "Net/TrustedCertificates.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -162,6 +163,7 @@ QNetworkAccessManager &Request::networkAccessManager() {
     // Owned by the application object: its connections must close while the TLS backend still
     // exists, not in the process's last clean-up, where they crash.
     static QPointer<QNetworkAccessManager> manager;
+    TrustedCertificates::applyPending();
     if (!manager) {
         manager = new QNetworkAccessManager(QCoreApplication::instance());
         // The session, the API key and the token cookie go along with a followed redirect: never

@@ -6,11 +6,25 @@
 #include <QFile>
 #include <QSslCertificate>
 #include <QSslConfiguration>
+#include <QStringList>
+#include <utility>
+
+namespace {
+QStringList &pendingFiles() {
+    static QStringList files;
+    return files;
+}
+} // namespace
 
 void TrustedCertificates::install(const ServiceConfiguration &configuration) {
-    addFromFile(QString::fromLatin1(rootCertificateAsset));
+    pendingFiles() = {QString::fromLatin1(rootCertificateAsset)};
     if (!configuration.caCertFile.isEmpty())
-        addFromFile(configuration.caCertFile);
+        pendingFiles().append(configuration.caCertFile);
+}
+
+void TrustedCertificates::applyPending() {
+    for (const QString &path : std::exchange(pendingFiles(), {}))
+        addFromFile(path);
 }
 
 bool TrustedCertificates::addFromFile(const QString &path) {

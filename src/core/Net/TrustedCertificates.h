@@ -11,8 +11,12 @@ public:
     static constexpr auto rootCertificateAsset = ":/lib/Resources/isrgrootx1.pem";
 
     // At start-up: the root certificate shipped with the application, then the configuration's
-    // extra CA file if one is given. Failures are logged and start-up goes on.
+    // extra CA file if one is given. They are added by the first connection (applyPending): reading
+    // the system's roots costs a good part of a start, and the window can show before it.
+    // Failures are logged and start-up goes on.
     static void install(const ServiceConfiguration &configuration);
+    // Adds what install left for the first connection; nothing when there is nothing left.
+    static void applyPending();
     // Adds every PEM certificate of a file (or Qt resource); false, with a log line, on failure.
     static bool addFromFile(const QString &path);
 };

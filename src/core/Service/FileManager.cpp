@@ -1,6 +1,7 @@
 #include "Service/FileManager.h"
 
 #include "Net/Request.h"
+#include "Net/TrustedCertificates.h"
 #include "Service/PrivateDirectory.h"
 
 #include <QCoreApplication>
@@ -162,6 +163,7 @@ void FileManager::_finish(const QString &url, const std::optional<QString> &path
 }
 
 QNetworkAccessManager &FileManager::_network() {
+    TrustedCertificates::applyPending();
     if (!_networkAccessManager) {
         _networkAccessManager = new QNetworkAccessManager(QCoreApplication::instance());
         // Never follow a redirect from https to http.

@@ -95,8 +95,11 @@ Rectangle {
 
             // Material's indicator, with the dark theme's own thumb colours where it has them.
             indicator: SwitchIndicator {
-                // Flat: the raised handle needs shaders the software renderer does not draw.
+                // Flat with a rim instead of raised: the raised handle needs shaders the software
+                // renderer does not draw.
                 Material.elevation: 0
+                handle.border.width: 1
+                handle.border.color: Qt.rgba(0, 0, 0, 0.15)
                 x: toggleControl.leftPadding + (toggleControl.availableWidth - width) / 2
                 y: toggleControl.topPadding + (toggleControl.availableHeight - height) / 2
                 control: toggleControl
