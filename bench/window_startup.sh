@@ -2,6 +2,7 @@
 # Times the main window from process start to its first drawn frame, under Xvfb with the xcb
 # platform, against a freshly seeded demo service: the login form (no credentials) and the tabs
 # (signed in for the run with --user). Prints the median wall time and peak memory of RUNS runs.
+# A third figure keeps the signed-in window for 8 s, so its memory includes the filled chat list.
 #   bench/window_startup.sh [RUNS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -23,10 +24,10 @@ measure() { # label, extra client arguments...
     for _ in $(seq "$runs"); do
         local start end
         start=$(date +%s%N)
-        XDG_RUNTIME_DIR=$state/runtime QT_QPA_PLATFORM=xcb TAVUNA_EXIT_AFTER_FIRST_FRAME=1 \
+        XDG_RUNTIME_DIR=$state/runtime QT_QPA_PLATFORM=xcb TAVUNA_EXIT_AFTER_FIRST_FRAME=$exit_at_first_frame \
             TAVUNA_PASSWORD=$password /usr/bin/time -f %M -o "$state/rss" \
-            xvfb-run -a -s "-screen 0 1280x1024x24" build/bin/tavuna "${client_args[@]}" "$@" \
-            >/dev/null 2>&1
+            xvfb-run -a -s "-screen 0 1280x1024x24" $keep build/bin/tavuna "${client_args[@]}" "$@" \
+            >/dev/null 2>&1 || true
         end=$(date +%s%N)
         times+=($(((end - start) / 1000000)))
         memories+=($(($(tail -n 1 "$state/rss") / 1024)))
@@ -36,5 +37,10 @@ measure() { # label, extra client arguments...
         "$(printf '%s\n' "${memories[@]}" | sort -n | sed -n "$(((runs + 1) / 2))p")"
 }
 
+exit_at_first_frame=1 keep=
 measure "login form, first frame" --state-dir "$state/client-login"
 measure "tabs, first frame" --state-dir "$state/client-tabs" --user "$user"
+# Signed in, the full fetch done and the chat list shown: the client is stopped after 8 s (the
+# time column is then that wait).
+exit_at_first_frame=0 keep="timeout -s TERM 8"
+measure "chat list shown, 8 s" --state-dir "$state/client-list" --user "$user"

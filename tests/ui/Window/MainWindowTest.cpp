@@ -16,6 +16,7 @@
 #include "Service/SettingsManager.h"
 #include "SettingsRowsModel.h"
 
+#include <QPointer>
 #include <QQuickItem>
 
 namespace {
@@ -112,7 +113,7 @@ TEST_F(MainWindowTest, uiScalingOf110FromTheSettingsRebuildsTheListWithRowsOf76)
     openWindow();
     signInThroughForm(0);
     ASSERT_TRUE(waitFor([this] { return find("mainText"); }));
-    auto *row = find("mainText");
+    const QPointer<QQuickItem> row = find("mainText");
     // The row is the text's nearest ancestor of the list row height.
     auto rowHeight = [](QQuickItem *item) {
         while (item && item->height() < 60)
@@ -121,17 +122,21 @@ TEST_F(MainWindowTest, uiScalingOf110FromTheSettingsRebuildsTheListWithRowsOf76)
     };
     EXPECT_EQ(rowHeight(row), 69);
 
+    const QPointer<QQuickItem> tabs = find("tabs");
     click(find("tab3"));
-    auto *rows = window()->findChild<SettingsRowsModel *>();
-    ASSERT_TRUE(rows);
+    SettingsRowsModel *rows = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (rows = window()->findChild<SettingsRowsModel *>()) != nullptr; }));
     const int scaling = rows->rowOf(QStringLiteral("uiScaling"));
     rows->sliderMoved(scaling, 3.2); // "110" of 80, 90, 100, 110, 120
     rows->sliderReleased(scaling);
 
-    ASSERT_TRUE(waitFor([&] { return find("mainText") && find("mainText") != row; }));
-    EXPECT_EQ(rowHeight(find("mainText")), 76);
+    // The window is rebuilt on the settings tab; the chat list is built again once it is shown.
+    ASSERT_TRUE(waitFor([&] { return !tabs && find("tabs"); }));
     EXPECT_EQ(find("tabs")->property("currentIndex").toInt(), 3);
     EXPECT_EQ(SettingsManager::defaultManager().getValue(QStringLiteral("uiScaling")), QStringLiteral("110"));
+    click(find("tab0"));
+    ASSERT_TRUE(waitFor([&] { return !row && find("mainText"); }));
+    EXPECT_EQ(rowHeight(find("mainText")), 76);
 }
 
 TEST_F(MainWindowTest, aChatNotificationOpensTheChatAboveTheListAndOtherTabsClosePages) {
@@ -159,8 +164,10 @@ TEST_F(MainWindowTest, checkingForUpdatesFromTheSettingsShowsTheNewVersionDialog
     connectClientTo(*service);
     openWindow();
     signInThroughForm(0);
+    const QPointer<QQuickItem> tabs = find("tabs");
     click(find("tab3"));
-    auto *rows = window()->findChild<SettingsRowsModel *>();
+    SettingsRowsModel *rows = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (rows = window()->findChild<SettingsRowsModel *>()) != nullptr; }));
     ASSERT_TRUE(rows);
     rows->activate(rows->rowOf(QStringLiteral("checkForUpdates")));
 

@@ -47,10 +47,34 @@ Item {
                 anchors.fill: parent
                 currentIndex: page.model.currentIndex
 
-                ChatListViewController {}
-                EventListViewController {}
-                NotificationListViewController {}
-                SettingsViewController {}
+                LazyTabLoader {
+                    tabIndex: 0
+                    currentIndex: page.model.currentIndex
+                    sourceComponent: Component {
+                        ChatListViewController {}
+                    }
+                }
+                LazyTabLoader {
+                    tabIndex: 1
+                    currentIndex: page.model.currentIndex
+                    sourceComponent: Component {
+                        EventListViewController {}
+                    }
+                }
+                LazyTabLoader {
+                    tabIndex: 2
+                    currentIndex: page.model.currentIndex
+                    sourceComponent: Component {
+                        NotificationListViewController {}
+                    }
+                }
+                LazyTabLoader {
+                    tabIndex: 3
+                    currentIndex: page.model.currentIndex
+                    sourceComponent: Component {
+                        SettingsViewController {}
+                    }
+                }
             }
 
             footer: Rectangle {
