@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Times the main window from process start to its first drawn frame, under Xvfb with the xcb
 # platform, against a freshly seeded demo service: the login form (no credentials) and the tabs
-# (signed in for the run with --user). Prints the median wall time and peak memory of RUNS runs.
+# (signed in for the run with --user). Prints the median wall time and the client's own peak memory
+# (not the X server's) of RUNS runs.
 # A third figure keeps the signed-in window for 8 s, so its memory includes the filled chat list.
 #   bench/window_startup.sh [RUNS]
 set -euo pipefail
@@ -25,8 +26,8 @@ measure() { # label, extra client arguments...
         local start end
         start=$(date +%s%N)
         XDG_RUNTIME_DIR=$state/runtime QT_QPA_PLATFORM=xcb TAVUNA_EXIT_AFTER_FIRST_FRAME=$exit_at_first_frame \
-            TAVUNA_PASSWORD=$password /usr/bin/time -f %M -o "$state/rss" \
-            xvfb-run -a -s "-screen 0 1280x1024x24" $keep build/bin/tavuna "${client_args[@]}" "$@" \
+            TAVUNA_PASSWORD=$password xvfb-run -a -s "-screen 0 1280x1024x24" \
+            /usr/bin/time -f %M -o "$state/rss" $keep build/bin/tavuna "${client_args[@]}" "$@" \
             >/dev/null 2>&1 || true
         end=$(date +%s%N)
         times+=($(((end - start) / 1000000)))

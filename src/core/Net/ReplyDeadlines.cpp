@@ -18,6 +18,11 @@ ReplyDeadlines::ReplyDeadlines(QNetworkReply *reply,
     if (connectionTimeout) {
         _connectionTimer.setInterval(*connectionTimeout);
         connect(reply, &QNetworkReply::socketStartedConnecting, this, [this] {
+            // Qt announces a connection start to the request it expects to send next, once per
+            // connection it opens, and the announcement may arrive after that request went out on
+            // another connection: it must not start a limit for a request already on its way.
+            if (_connectionMade || _headArrived)
+                return;
             _answerHeadTimer.stop();
             _connectionTimer.start();
         });
@@ -34,6 +39,7 @@ ReplyDeadlines::ReplyDeadlines(QNetworkReply *reply,
 }
 
 void ReplyDeadlines::connectionMade() {
+    _connectionMade = true;
     _connectionTimer.stop();
     if (!_headArrived && !_answerHeadTimer.isActive())
         _answerHeadTimer.start();

@@ -30,6 +30,7 @@ private:
     QNetworkReply *_reply;
     QTimer _connectionTimer;
     QTimer _answerHeadTimer;
+    bool _connectionMade = false;
     bool _headArrived = false;
     bool _expired = false;
 };

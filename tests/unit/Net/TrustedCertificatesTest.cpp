@@ -15,12 +15,16 @@ QSslCertificate certificateIn(const QString &path) {
     return certificates.isEmpty() ? QSslCertificate() : certificates.first();
 }
 
-TEST(TrustedCertificatesTest, AddsTheShippedRootAndTheExtraCaToTheSystemRoots) {
+TEST(TrustedCertificatesTest, TheFirstConnectionAddsTheShippedRootAndTheExtraCaToTheSystemRoots) {
     const TestCertificates certificates;
     ServiceConfiguration configuration;
     configuration.caCertFile = certificates.caFile();
 
     TrustedCertificates::install(configuration);
+    // Nothing is read before the first connection asks for it.
+    EXPECT_FALSE(QSslConfiguration::defaultConfiguration().caCertificates().contains(
+        certificateIn(certificates.caFile())));
+    TrustedCertificates::applyPending();
 
     const QList<QSslCertificate> trusted = QSslConfiguration::defaultConfiguration().caCertificates();
     const QSslCertificate shippedRoot =
