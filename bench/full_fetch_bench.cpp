@@ -1,6 +1,7 @@
-// Cost of a full fetch on the client's event loop once the answers are in: 2,000 chats, 2,000
-// notifications and 500 events parsed into records, stored and ordered. Beside it, the cost of
-// reading the same answers as JSON alone, which is the floor of the full fetch.
+// Cost of a full fetch once the answers are in: 2,000 chats, 2,000 notifications and 500 events
+// read as JSON, made into records, stored and ordered. Measured as the event loop feels it (the
+// reading happens on a worker thread) and as all the work of the process, each beside the cost of
+// reading the same answers as JSON alone.
 #include "EntityManagers/ChatManager.h"
 #include "EntityManagers/EventManager.h"
 #include "EntityManagers/NotificationManager.h"
@@ -10,7 +11,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
+#include <vector>
 
 namespace {
 
@@ -117,51 +121,100 @@ QJsonArray listOf(const Response &response, const QString &key) {
     return response.getElement(key).value_or(QJsonValue()).toArray();
 }
 
-void BM_FullFetchProcessing(benchmark::State &state) {
-    const Answers &canned = answers();
+struct ReadAnswers {
+    Response chats = Response::fromBody(answers().chats);
+    Response notifications = Response::fromBody(answers().notifications);
+    Response events = Response::fromBody(answers().events);
+};
+
+using Clock = std::chrono::steady_clock;
+
+double millisecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// The bare reading of the three answers, median of a few runs: the yardstick of the ratios.
+double parseMilliseconds() {
+    std::vector<double> runs;
+    for (int run = 0; run < 7; ++run) {
+        const Clock::time_point start = Clock::now();
+        benchmark::DoNotOptimize(ReadAnswers().chats.errorCode());
+        runs.push_back(millisecondsSince(start));
+    }
+    std::sort(runs.begin(), runs.end());
+    return runs[runs.size() / 2];
+}
+
+// The stores' own steps once the answers are read, as each fetch does them.
+void storeAll(const ReadAnswers &read, const NotificationItemsPtr &newItems) {
+    ChatManager::defaultManager().storeChats(listOf(read.chats, QStringLiteral("conversations")), newItems);
+    NotificationManager::defaultManager().storeNotifications(
+        listOf(read.notifications, QStringLiteral("notifications")), newItems);
+    EventManager::defaultManager().storeEvents(listOf(read.events, QStringLiteral("events")), newItems);
+    benchmark::DoNotOptimize(ChatManager::defaultManager().updateOrderedEntities().size());
+    benchmark::DoNotOptimize(NotificationManager::defaultManager().updateOrderedEntities().size());
+    benchmark::DoNotOptimize(EventManager::defaultManager().updateOrderedEntities().size());
+}
+
+void clearStores() {
+    ChatManager::defaultManager().clearAll();
+    NotificationManager::defaultManager().clearAll();
+    EventManager::defaultManager().clearAll();
+}
+
+void reportCounts(benchmark::State &state) {
+    state.counters["chats"] = ChatManager::defaultManager().getItemCount();
+    state.counters["notifications"] = NotificationManager::defaultManager().getItemCount();
+    state.counters["events"] = EventManager::defaultManager().getItemCount();
+    state.SetBytesProcessed(state.iterations() * answers().bytes());
+}
+
+// What a full fetch costs the event loop: the answers are read on a worker thread (see Request),
+// so the loop runs the stores' steps only. "vs_parse" is that time over the bare reading.
+void BM_FullFetchOnEventLoop(benchmark::State &state) {
     UserManager::defaultManager().parseUser(user(1), true);
-    auto &chats = ChatManager::defaultManager();
-    auto &notifications = NotificationManager::defaultManager();
-    auto &events = EventManager::defaultManager();
+    const double parse = parseMilliseconds();
+    const ReadAnswers read;
+    double total = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        chats.clearAll();
-        notifications.clearAll();
-        events.clearAll();
+        clearStores();
         const auto newItems = std::make_shared<NotificationItems>();
         state.ResumeTiming();
-
-        const Response chatAnswer = Response::fromBody(canned.chats);
-        for (const QJsonValue &chat : listOf(chatAnswer, QStringLiteral("conversations")))
-            chats.parseChat(chat.toObject(), newItems);
-        chats.updateUnreadChats();
-        const Response notificationAnswer = Response::fromBody(canned.notifications);
-        for (const QJsonValue &notification : listOf(notificationAnswer, QStringLiteral("notifications")))
-            notifications.parseNotification(notification.toObject(), newItems);
-        const Response eventAnswer = Response::fromBody(canned.events);
-        for (const QJsonValue &event : listOf(eventAnswer, QStringLiteral("events")))
-            events.parseEvent(event.toObject(), newItems);
-        events.updateUnreadEvents();
-
-        benchmark::DoNotOptimize(chats.updateOrderedEntities().size());
-        benchmark::DoNotOptimize(notifications.updateOrderedEntities().size());
-        benchmark::DoNotOptimize(events.updateOrderedEntities().size());
+        const Clock::time_point start = Clock::now();
+        storeAll(read, newItems);
+        total += millisecondsSince(start);
     }
-    state.counters["chats"] = chats.getItemCount();
-    state.counters["notifications"] = notifications.getItemCount();
-    state.counters["events"] = events.getItemCount();
-    state.SetBytesProcessed(state.iterations() * canned.bytes());
+    reportCounts(state);
+    state.counters["parse_ms"] = parse;
+    state.counters["vs_parse"] = total / double(state.iterations()) / parse;
 }
-BENCHMARK(BM_FullFetchProcessing)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullFetchOnEventLoop)->Unit(benchmark::kMillisecond);
+
+// Everything the process does for a full fetch, on whichever thread: reading and storing.
+void BM_FullFetchAllWork(benchmark::State &state) {
+    UserManager::defaultManager().parseUser(user(1), true);
+    const double parse = parseMilliseconds();
+    double total = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        clearStores();
+        const auto newItems = std::make_shared<NotificationItems>();
+        state.ResumeTiming();
+        const Clock::time_point start = Clock::now();
+        storeAll(ReadAnswers(), newItems);
+        total += millisecondsSince(start);
+    }
+    reportCounts(state);
+    state.counters["parse_ms"] = parse;
+    state.counters["vs_parse"] = total / double(state.iterations()) / parse;
+}
+BENCHMARK(BM_FullFetchAllWork)->Unit(benchmark::kMillisecond);
 
 void BM_ParseSameJsonAlone(benchmark::State &state) {
-    const Answers &canned = answers();
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(Response::fromBody(canned.chats).errorCode());
-        benchmark::DoNotOptimize(Response::fromBody(canned.notifications).errorCode());
-        benchmark::DoNotOptimize(Response::fromBody(canned.events).errorCode());
-    }
-    state.SetBytesProcessed(state.iterations() * canned.bytes());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ReadAnswers().chats.errorCode());
+    state.SetBytesProcessed(state.iterations() * answers().bytes());
 }
 BENCHMARK(BM_ParseSameJsonAlone)->Unit(benchmark::kMillisecond);
 

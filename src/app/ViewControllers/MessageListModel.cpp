@@ -37,13 +37,9 @@ QDate dayOfKey(qint64 key) {
     return QDate::fromJulianDay(-key);
 }
 
-QDate dayOf(const Message &message) {
-    return message.sentDate()->date();
-}
-
 // Messages without a send time are not listed.
 bool isListed(const MessagePtr &message) {
-    return message && message->sentDate().has_value();
+    return message && message->sentTimestamp().has_value();
 }
 
 std::optional<QString> timestampText(const MessagePtr &message) {
@@ -201,6 +197,10 @@ void MessageListModel::removeMessage(const MessagePtr &shown) {
         _messagesPerDay.erase(count);
         removeRowsAt(rowOfDay(day), 1);
     }
+}
+
+QDate MessageListModel::dayOf(const Message &message) const {
+    return _days.dayOf(*message.sentTimestamp());
 }
 
 int MessageListModel::lowerBound(qint64 timestamp, qint64 id) const {

@@ -34,7 +34,6 @@ void Chat::initWithJSONData(const QJsonObject &json) {
     _lastReaction = reader.optionalRecord<Message>(QStringLiteral("lastReaction"));
     _lastMessageTimestamp = reader.optionalInteger(QStringLiteral("lastMessageTimestamp"));
     _sortTimestamp = reader.optionalInteger(QStringLiteral("chatSortTimestamp"));
-    _sortDate = localDateTimeFromSeconds(_sortTimestamp);
 
     const UserPtr otherUser = getOtherUser();
     if (_name.isEmpty()) {
@@ -119,12 +118,11 @@ QList<UserPtr> Chat::getChatUsers() const {
 
 void Chat::updateLastMessage(const MessagePtr &message) {
     _lastMessage = message;
-    if (!message || message->isReply() || !message->sentDate()) {
+    if (!message || message->isReply() || !message->sentTimestamp()) {
         return;
     }
-    if (!_sortDate || *_sortDate < *message->sentDate()) {
-        _sortDate = message->sentDate();
-        _sortTimestamp = message->sentTimestamp().value_or(0);
+    if (!_sortTimestamp || *_sortTimestamp < *message->sentTimestamp()) {
+        _sortTimestamp = message->sentTimestamp();
     }
 }
 
@@ -152,10 +150,10 @@ std::optional<QString> Chat::subText() const {
 }
 
 std::optional<QDateTime> Chat::mainTime() const {
-    if (_lastMessage && _lastMessage->sentDate()) {
+    if (_lastMessage && _lastMessage->sentTimestamp()) {
         return _lastMessage->sentDate();
     }
-    return _sortDate;
+    return sortDate();
 }
 
 std::optional<QString> Chat::badgeString() const {

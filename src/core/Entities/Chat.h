@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Entities/EntityTime.h"
 #include "Entities/IApiEntity.h"
 #include "Entities/IListEntity.h"
 #include "Entities/Message.h"
@@ -39,7 +40,7 @@ public:
     const MessagePtr &lastReaction() const { return _lastReaction; }
     const QList<qint64> &memberIds() const { return _memberIds; }
     const std::optional<qint64> &lastMessageTimestamp() const { return _lastMessageTimestamp; }
-    const std::optional<QDateTime> &sortDate() const { return _sortDate; }
+    std::optional<QDateTime> sortDate() const { return localDateTimeFromSeconds(_sortTimestamp); }
 
     // The other person of a direct chat of two, when the directory knows both.
     UserPtr getOtherUser() const;
@@ -78,7 +79,6 @@ private:
     QList<qint64> _memberIds;
     std::optional<qint64> _lastMessageTimestamp;
     std::optional<qint64> _sortTimestamp;
-    std::optional<QDateTime> _sortDate;
 };
 
 using ChatPtr = std::shared_ptr<Chat>;

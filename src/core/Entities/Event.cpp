@@ -16,12 +16,10 @@ void Event::initWithJSONData(const QJsonObject &json) {
     reader.optionalText(QStringLiteral("description")); // not shown, but must be a text
     _location = reader.optionalText(QStringLiteral("location"));
     _startTimestamp = reader.optionalInteger(QStringLiteral("startTimestamp"));
-    _startDate = localDateTimeFromSeconds(_startTimestamp);
     // Only a number counts as an end; other kinds of value mean "no end".
     if (reader.isNumber(QStringLiteral("endTimestamp"))) {
         _endTimestamp = reader.optionalInteger(QStringLiteral("endTimestamp"));
     }
-    _endDate = localDateTimeFromSeconds(_endTimestamp);
     const CreatorInfo creator = readCreator(reader);
     _creatorId = creator.id;
     _creatorImageURL = creator.imageURL;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Entities/EntityTime.h"
 #include "Entities/IApiEntity.h"
 #include "Entities/IListEntity.h"
 
@@ -23,8 +24,8 @@ public:
     const std::optional<QString> &location() const { return _location; }
     const std::optional<qint64> &startTimestamp() const { return _startTimestamp; }
     const std::optional<qint64> &endTimestamp() const { return _endTimestamp; }
-    const std::optional<QDateTime> &startDate() const { return _startDate; }
-    const std::optional<QDateTime> &endDate() const { return _endDate; }
+    std::optional<QDateTime> startDate() const { return localDateTimeFromSeconds(_startTimestamp); }
+    std::optional<QDateTime> endDate() const { return localDateTimeFromSeconds(_endTimestamp); }
     const std::optional<qint64> &creatorId() const { return _creatorId; }
     qint64 userStatus() const { return _userStatus; }
 
@@ -34,7 +35,7 @@ public:
     qint64 id() const override { return _id; }
     QString mainText() const override { return _title; }
     std::optional<QString> subText() const override { return _location; }
-    std::optional<QDateTime> mainTime() const override { return _startDate; }
+    std::optional<QDateTime> mainTime() const override { return startDate(); }
     std::optional<qint64> sortTimestamp() const override { return _startTimestamp; }
     std::optional<QString> thumbnailUrl() const override { return _creatorImageURL; }
     QString thumbnailText() const override { return _title; }
@@ -48,8 +49,6 @@ private:
     std::optional<QString> _location;
     std::optional<qint64> _startTimestamp;
     std::optional<qint64> _endTimestamp;
-    std::optional<QDateTime> _startDate;
-    std::optional<QDateTime> _endDate;
     std::optional<qint64> _creatorId;
     std::optional<qint64> _messageId;
     qint64 _userStatus = 0;

@@ -20,7 +20,6 @@ void Message::initWithJSONData(const QJsonObject &json) {
     }
     _subject = reader.textOr(QStringLiteral("subject"), QString());
     _sentTimestamp = reader.optionalInteger(QStringLiteral("sentTimestamp"));
-    _sentDate = localDateTimeFromSeconds(_sentTimestamp);
     _senderID = reader.optionalInteger(QStringLiteral("senderID")).value_or(0);
     readQuotedMessage(json);
     readAction(json);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Entities/Attachments/FileAttachment.h"
+#include "Entities/EntityTime.h"
 #include "Entities/IApiEntity.h"
 #include "Entities/IListEntity.h"
 
@@ -28,7 +29,7 @@ public:
     const std::optional<QString> &status() const { return _status; }
     const std::optional<qint64> &sentTimestamp() const { return _sentTimestamp; }
     const std::optional<qint64> &replyToID() const { return _replyToID; }
-    const std::optional<QDateTime> &sentDate() const { return _sentDate; }
+    std::optional<QDateTime> sentDate() const { return localDateTimeFromSeconds(_sentTimestamp); }
     qint64 senderID() const { return _senderID; }
     const std::optional<qint64> &actionType() const { return _actionType; }
     const std::optional<QString> &actionUserName() const { return _actionUserName; }
@@ -44,7 +45,7 @@ public:
     qint64 id() const override { return _id; }
     QString mainText() const override;
     std::optional<QString> subText() const override { return _subject; }
-    std::optional<QDateTime> mainTime() const override { return _sentDate; }
+    std::optional<QDateTime> mainTime() const override { return sentDate(); }
     std::optional<qint64> sortTimestamp() const override { return _sentTimestamp; }
     std::optional<QString> thumbnailUrl() const override;
     QString thumbnailText() const override;
@@ -61,7 +62,6 @@ private:
     std::optional<QString> _status = QStringLiteral("old");
     std::optional<qint64> _sentTimestamp;
     std::optional<qint64> _replyToID;
-    std::optional<QDateTime> _sentDate;
     qint64 _senderID = 0;
     std::optional<qint64> _actionType;
     std::optional<QString> _actionUserName;

@@ -15,7 +15,6 @@ void Notification::initWithJSONData(const QJsonObject &json) {
     _id = reader.requiredInteger(QStringLiteral("id"));
     _isUnread = reader.isIntegerOrTextOf(QStringLiteral("status"), 0);
     _creationTimestamp = reader.optionalInteger(QStringLiteral("creationTimestamp"));
-    _creationDate = localDateTimeFromSeconds(_creationTimestamp);
     const CreatorInfo creator = readCreator(reader);
     _creatorId = creator.id;
     _creatorImageURL = creator.imageURL;

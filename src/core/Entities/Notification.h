@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Entities/EntityTime.h"
 #include "Entities/IApiEntity.h"
 #include "Entities/IListEntity.h"
 
@@ -24,7 +25,7 @@ public:
     const std::optional<qint64> &refObjectID() const { return _refObjectID; }
     const std::optional<qint64> &listenerMessageID() const { return _listenerMessageID; }
     const std::optional<qint64> &creationTimestamp() const { return _creationTimestamp; }
-    const std::optional<QDateTime> &creationDate() const { return _creationDate; }
+    std::optional<QDateTime> creationDate() const { return localDateTimeFromSeconds(_creationTimestamp); }
     const std::optional<qint64> &creatorId() const { return _creatorId; }
     bool isUnread() const { return _isUnread; }
     bool isTask() const { return _isTask; }
@@ -38,7 +39,7 @@ public:
     qint64 id() const override { return _id; }
     QString mainText() const override;
     std::optional<QString> subText() const override;
-    std::optional<QDateTime> mainTime() const override { return _creationDate; }
+    std::optional<QDateTime> mainTime() const override { return creationDate(); }
     std::optional<qint64> sortTimestamp() const override { return _creationTimestamp; }
     std::optional<QString> thumbnailUrl() const override { return _creatorImageURL; }
     QString thumbnailText() const override { return mainText(); }
@@ -54,7 +55,6 @@ private:
     std::optional<qint64> _refObjectID;
     std::optional<qint64> _listenerMessageID;
     std::optional<qint64> _creationTimestamp;
-    std::optional<QDateTime> _creationDate;
     std::optional<qint64> _creatorId;
     std::optional<qint64> _messageId;
     bool _isUnread = false;

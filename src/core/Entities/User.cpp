@@ -13,8 +13,7 @@ void User::initWithJSONData(const QJsonObject &json) {
     _displayName = reader.textOr(QStringLiteral("displayName"), QString());
     // Other kinds of value are ignored here, but a fractional timestamp is an error.
     if (reader.isNumber(QStringLiteral("lastOnlineTimestamp"))) {
-        _lastOnline =
-            localDateTimeFromSeconds(reader.optionalPositiveInteger(QStringLiteral("lastOnlineTimestamp")));
+        _lastOnlineSeconds = reader.optionalPositiveInteger(QStringLiteral("lastOnlineTimestamp"));
     }
     _imageURL = reader.optionalText(QStringLiteral("imageURL"));
     _accountDeleted = reader.value(QStringLiteral("status")).toString() == QLatin1String("offline");

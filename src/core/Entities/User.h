@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Entities/EntityTime.h"
 #include "Entities/IApiEntity.h"
 #include "Entities/IListEntity.h"
 
@@ -15,8 +16,8 @@ public:
     void initWithJSONData(const QJsonObject &json) override;
 
     const QString &displayName() const { return _displayName; }
-    const std::optional<QDateTime> &lastOnline() const { return _lastOnline; }
-    void setLastOnline(const std::optional<QDateTime> &lastOnline) { _lastOnline = lastOnline; }
+    std::optional<QDateTime> lastOnline() const { return localDateTimeFromSeconds(_lastOnlineSeconds); }
+    void setLastOnline(std::optional<qint64> secondsSinceEpoch) { _lastOnlineSeconds = secondsSinceEpoch; }
     const std::optional<QString> &imageURL() const { return _imageURL; }
     // The account no longer exists; the user is shown as a deleted user.
     bool accountDeleted() const { return _accountDeleted; }
@@ -29,7 +30,7 @@ public:
 private:
     qint64 _id = 0;
     QString _displayName;
-    std::optional<QDateTime> _lastOnline;
+    std::optional<qint64> _lastOnlineSeconds;
     std::optional<QString> _imageURL;
     bool _accountDeleted = false;
 };

@@ -168,7 +168,12 @@ QCoro::Task<Response> ChatManager::fetchChats(bool updatesOnly, NotificationItem
         co_return response;
     }
     setLastFetched(response.getRequestTimestamp());
-    const QJsonArray list = conversations->toArray();
+    storeChats(conversations->toArray(), notificationItems);
+    publishChanges();
+    co_return response;
+}
+
+void ChatManager::storeChats(const QJsonArray &list, NotificationItemsPtr notificationItems) {
     for (qsizetype index = 0; index < list.size(); ++index) {
         if (!list.at(index).isObject()) {
             qDebug().noquote() << "skipped chat" << index << "of the list: not an object";
@@ -177,8 +182,6 @@ QCoro::Task<Response> ChatManager::fetchChats(bool updatesOnly, NotificationItem
         parseChat(list.at(index).toObject(), notificationItems);
     }
     updateUnreadChats();
-    publishChanges();
-    co_return response;
 }
 
 ChatPtr ChatManager::parseChat(const QJsonObject &json, NotificationItemsPtr notificationItems) {

@@ -7,6 +7,7 @@
 #include "Net/Response.h"
 
 #include <QCoro/QCoroTask>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QObject>
 #include <QSet>
@@ -27,6 +28,9 @@ public:
                                      std::optional<qint64> olderThanId = {},
                                      std::optional<QString> olderThanTimestamp = {});
     ChatPtr parseChat(const QJsonObject &json, NotificationItemsPtr notificationItems = {});
+    // Stores every chat of an answer's list (an entry that is no object is logged and skipped) and
+    // counts the unread chats again.
+    void storeChats(const QJsonArray &list, NotificationItemsPtr notificationItems = {});
     void updateUnreadChats();
     int unreadChatsCount() const { return _unreadChatsCount; }
 

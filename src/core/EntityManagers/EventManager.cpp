@@ -43,12 +43,18 @@ QCoro::Task<Response> EventManager::fetchEvents(NotificationItemsPtr notificatio
         co_return response;
     }
     setLastFetched(response.getRequestTimestamp());
-    for (const QJsonValue &element : list->toArray()) {
+    storeEvents(list->toArray(), notificationItems);
+    NotifierManager::defaultManager().notifyListeners(NotifierEvent::eventsUpdated);
+    co_return response;
+}
+
+// The list is read through a const reference: a loop over a list of its own would copy the whole
+// answer first.
+void EventManager::storeEvents(const QJsonArray &list, NotificationItemsPtr notificationItems) {
+    for (const QJsonValue &element : list) {
         parseEvent(element.toObject(), notificationItems);
     }
     updateUnreadEvents();
-    NotifierManager::defaultManager().notifyListeners(NotifierEvent::eventsUpdated);
-    co_return response;
 }
 
 EventPtr EventManager::parseEvent(const QJsonObject &json, NotificationItemsPtr notificationItems) {

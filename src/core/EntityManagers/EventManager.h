@@ -6,6 +6,7 @@
 #include "Net/Response.h"
 
 #include <QCoro/QCoroTask>
+#include <QJsonArray>
 #include <QJsonObject>
 
 class EventManager : public AManager<Event> {
@@ -14,6 +15,8 @@ public:
 
     QCoro::Task<Response> fetchEvents(NotificationItemsPtr notificationItems, bool updatesOnly);
     EventPtr parseEvent(const QJsonObject &json, NotificationItemsPtr notificationItems);
+    // Stores every event of an answer's list and counts the unread events again.
+    void storeEvents(const QJsonArray &list, NotificationItemsPtr notificationItems);
     void removeOldEvents();
     void updateUnreadEvents();
     void enqueueAllNotifications();

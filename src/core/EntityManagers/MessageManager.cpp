@@ -120,7 +120,7 @@ void MessageManager::updateUsersLastOnline(const QJsonObject &usersLastOnline) {
             const std::optional<qint64> seconds = reader.optionalInteger(key);
             const UserPtr user = UserManager::defaultManager().getById(userId);
             if (seconds && user) {
-                user->setLastOnline(localDateTimeFromSeconds(*seconds));
+                user->setLastOnline(*seconds);
             }
         }
     } catch (const JsonParseError &error) {

@@ -100,17 +100,25 @@ QCoro::Task<Response> NotificationManager::fetchNotifications(bool updatesOnly,
         co_return response;
     }
     setLastFetched(response.getRequestTimestamp());
-    NotificationPtr last;
-    for (const QJsonValue &element : list->toArray()) {
-        if (NotificationPtr notification = parseNotification(element.toObject(), notificationItems)) {
-            last = std::move(notification);
-        }
-    }
+    const NotificationPtr last = storeNotifications(list->toArray(), notificationItems);
     if (callback) {
         callback(last);
     }
     NotifierManager::defaultManager().notifyListeners(NotifierEvent::notificationsUpdated);
     co_return response;
+}
+
+// The list is read through a const reference: a loop over a list of its own would copy the whole
+// answer first.
+NotificationPtr NotificationManager::storeNotifications(const QJsonArray &list,
+                                                        NotificationItemsPtr notificationItems) {
+    NotificationPtr last;
+    for (const QJsonValue &element : list) {
+        if (NotificationPtr notification = parseNotification(element.toObject(), notificationItems)) {
+            last = std::move(notification);
+        }
+    }
+    return last;
 }
 
 NotificationPtr NotificationManager::parseNotification(const QJsonObject &json,

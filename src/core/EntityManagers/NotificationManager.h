@@ -6,6 +6,7 @@
 #include "Net/Response.h"
 
 #include <QCoro/QCoroTask>
+#include <QJsonArray>
 #include <QJsonObject>
 
 #include <algorithm>
@@ -23,6 +24,8 @@ public:
                        std::optional<QString> statusForOrder = {}, QString limit = QStringLiteral("20"),
                        PageCallback callback = {});
     NotificationPtr parseNotification(const QJsonObject &json, NotificationItemsPtr notificationItems);
+    // Stores every notification of an answer's list; answers the last one stored.
+    NotificationPtr storeNotifications(const QJsonArray &list, NotificationItemsPtr notificationItems);
     void handleHiddenNotification(const Notification &notification);
     QCoro::Task<Response> countUnreadNotifications();
 

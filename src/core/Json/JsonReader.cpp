@@ -32,9 +32,17 @@ qint64 integerOrThrow(const QString &key, const QJsonValue &value) {
 
 } // namespace
 
+// One lookup per key: with thousands of records a fetch spends much of its time finding keys.
+std::optional<QJsonValue> JsonReader::present(const QString &key) const {
+    QJsonValue value = _object.value(key);
+    if (value.isUndefined() || value.isNull()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
 bool JsonReader::has(const QString &key) const {
-    const QJsonValue value = _object.value(key);
-    return !value.isUndefined() && !value.isNull();
+    return present(key).has_value();
 }
 
 qint64 JsonReader::requiredInteger(const QString &key) const {
@@ -42,17 +50,19 @@ qint64 JsonReader::requiredInteger(const QString &key) const {
 }
 
 std::optional<qint64> JsonReader::optionalInteger(const QString &key) const {
-    if (!has(key)) {
+    const std::optional<QJsonValue> found = present(key);
+    if (!found) {
         return std::nullopt;
     }
-    return integerOrThrow(key, _object.value(key));
+    return integerOrThrow(key, *found);
 }
 
 std::optional<qint64> JsonReader::optionalPositiveInteger(const QString &key) const {
-    if (!has(key)) {
+    const std::optional<QJsonValue> found = present(key);
+    if (!found) {
         return std::nullopt;
     }
-    const QJsonValue value = _object.value(key);
+    const QJsonValue &value = *found;
     if (!value.isDouble()) {
         throw wrongType(key, QStringLiteral("a number"), value);
     }
@@ -63,10 +73,11 @@ std::optional<qint64> JsonReader::optionalPositiveInteger(const QString &key) co
 }
 
 std::optional<QString> JsonReader::optionalText(const QString &key) const {
-    if (!has(key)) {
+    const std::optional<QJsonValue> found = present(key);
+    if (!found) {
         return std::nullopt;
     }
-    const QJsonValue value = _object.value(key);
+    const QJsonValue &value = *found;
     if (!value.isString()) {
         throw wrongType(key, QStringLiteral("a text"), value);
     }
@@ -78,10 +89,11 @@ QString JsonReader::textOr(const QString &key, const QString &fallback) const {
 }
 
 std::optional<bool> JsonReader::optionalBool(const QString &key) const {
-    if (!has(key)) {
+    const std::optional<QJsonValue> found = present(key);
+    if (!found) {
         return std::nullopt;
     }
-    const QJsonValue value = _object.value(key);
+    const QJsonValue &value = *found;
     if (!value.isBool()) {
         throw wrongType(key, QStringLiteral("a boolean"), value);
     }
@@ -89,10 +101,11 @@ std::optional<bool> JsonReader::optionalBool(const QString &key) const {
 }
 
 std::optional<QJsonObject> JsonReader::optionalObject(const QString &key) const {
-    if (!has(key)) {
+    const std::optional<QJsonValue> found = present(key);
+    if (!found) {
         return std::nullopt;
     }
-    const QJsonValue value = _object.value(key);
+    const QJsonValue &value = *found;
     if (!value.isObject()) {
         throw wrongType(key, QStringLiteral("an object"), value);
     }
@@ -100,10 +113,11 @@ std::optional<QJsonObject> JsonReader::optionalObject(const QString &key) const 
 }
 
 std::optional<QJsonArray> JsonReader::optionalArray(const QString &key) const {
-    if (!has(key)) {
+    const std::optional<QJsonValue> found = present(key);
+    if (!found) {
         return std::nullopt;
     }
-    const QJsonValue value = _object.value(key);
+    const QJsonValue &value = *found;
     if (!value.isArray()) {
         throw wrongType(key, QStringLiteral("a list"), value);
     }

@@ -70,5 +70,8 @@ public:
     static QString typeName(const QJsonValue &value);
 
 private:
+    // The value under key unless it is missing or null.
+    std::optional<QJsonValue> present(const QString &key) const;
+
     QJsonObject _object;
 };

@@ -12,7 +12,10 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
+#include <QPromise>
+#include <QThreadPool>
 #include <memory>
+#include <qcoro/qcorofuture.h>
 #include <qcoro/qcoronetworkreply.h>
 
 namespace {
@@ -58,6 +61,30 @@ bool isConnectionFailure(QNetworkReply::NetworkError error) {
 struct DeleteLater {
     void operator()(QObject *object) const { object->deleteLater(); }
 };
+
+// Answers up to this size are read where they arrive; reading one of them takes well under a
+// millisecond, less than handing it to another thread.
+constexpr qsizetype answerBytesReadInPlace = 16 * 1024;
+
+// Reading the answers of a full fetch takes tens of milliseconds: they are read on a worker
+// thread so that the window keeps drawing, and the caller resumes on its own thread with the
+// result or the error of the reading.
+QCoro::Task<Response> readAnswer(QByteArray body) {
+    if (body.size() <= answerBytesReadInPlace)
+        co_return Response::fromBody(body);
+    auto promise = std::make_shared<QPromise<Response>>();
+    QFuture<Response> future = promise->future();
+    promise->start();
+    QThreadPool::globalInstance()->start([promise, body = std::move(body)] {
+        try {
+            promise->addResult(Response::fromBody(body));
+        } catch (...) {
+            promise->setException(std::current_exception());
+        }
+        promise->finish();
+    });
+    co_return co_await future;
+}
 
 QNetworkReply *issue(QNetworkAccessManager &manager, const Request::Prepared &prepared) {
     switch (prepared.method) {
@@ -140,7 +167,7 @@ QCoro::Task<Response> Request::sendPrepared(Prepared prepared) {
                           error != QNetworkReply::TooManyRedirectsError;
     if (error != QNetworkReply::NoError && !answered)
         throw HttpClientError(error, reply->errorString());
-    co_return Response::fromBody(reply->readAll());
+    co_return co_await readAnswer(reply->readAll());
 }
 
 const QString &Request::getCSRFToken() {

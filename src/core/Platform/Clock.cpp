@@ -4,6 +4,8 @@ namespace {
 class SystemClock : public Clock {
 public:
     QDateTime now() override { return QDateTime::currentDateTime(); }
+    // Without the detour through local time, which asks the C library to look at the zone file.
+    double nowInSeconds() override { return double(QDateTime::currentMSecsSinceEpoch()) / 1000.0; }
 };
 
 std::unique_ptr<Clock> &installedClock() {

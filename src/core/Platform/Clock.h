@@ -19,5 +19,5 @@ public:
     virtual QDateTime now() = 0;
 
     // Seconds since the epoch, with the fraction of the current second.
-    double nowInSeconds() { return double(now().toMSecsSinceEpoch()) / 1000.0; }
+    virtual double nowInSeconds() { return double(now().toMSecsSinceEpoch()) / 1000.0; }
 };

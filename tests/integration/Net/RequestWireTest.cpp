@@ -6,6 +6,7 @@
 #include "TestHttpsServer.h"
 
 #include <QDateTime>
+#include <QJsonArray>
 #include <QTcpServer>
 #include <gtest/gtest.h>
 #include <memory>
@@ -149,6 +150,23 @@ TEST_F(RequestWireTest, AnAnswerThatIsNotUtf8IsAnErrorForTheCaller) {
 
 TEST_F(RequestWireTest, AnAnswerThatIsNotAnObjectIsAnErrorForTheCaller) {
     server->setAnswer("<html><body>502 Bad Gateway</body></html>", 502);
+    EXPECT_THROW(sendAndWait(Request(QStringLiteral("/a"))), MalformedResponseError);
+}
+
+// Large answers are read on a worker thread: their result and their errors reach the caller the
+// same way as those of small ones.
+TEST_F(RequestWireTest, ALargeAnswerIsReadWithItsContentsAndALargeBrokenOneIsAnError) {
+    const std::string padding(200 * 1024, 'x');
+    server->setAnswer(std::string(R"({"status":{"code":0},"requestTimestamp":1700000000,"padding":")") +
+                      padding + R"(","list":[1,2,3]})");
+    const Response response = sendAndWait(Request(QStringLiteral("/a")));
+    EXPECT_EQ(response.errorCode(), 0);
+    EXPECT_EQ(response.getElement(QStringLiteral("padding"))->toString().size(), qsizetype(padding.size()));
+    EXPECT_EQ(response.getElement(QStringLiteral("list"))->toArray().size(), 3);
+
+    server->setAnswer(std::string(R"({"status":{"code":0},"padding":")") + padding + "\""); // cut short
+    EXPECT_THROW(sendAndWait(Request(QStringLiteral("/a"))), MalformedResponseError);
+    server->setAnswer(std::string(R"({"status":{"code":0},"padding":")") + padding + "\xE9\"}"); // not UTF-8
     EXPECT_THROW(sendAndWait(Request(QStringLiteral("/a"))), MalformedResponseError);
 }
 

@@ -67,7 +67,8 @@ TEST_F(ChatControllerTest, subTextCountsMembersOrTellsAboutTheOtherPerson) {
         EXPECT_EQ(chat->hasMenu(), c.hasMenu);
     }
     useLanguage(QStringLiteral("en_US"));
-    UserManager::defaultManager().getById(6)->setLastOnline(QDateTime(QDate(2025, 12, 15), QTime(8, 30)));
+    UserManager::defaultManager().getById(6)->setLastOnline(
+        QDateTime(QDate(2025, 12, 15), QTime(8, 30)).toSecsSinceEpoch());
     EXPECT_EQ(openChat(24)->subText(), enTime("last online: 8:30_AM"));
 }
 
