@@ -97,6 +97,25 @@ TEST_F(ChatListScreenTest, rowsShowNamesLatestContentAndBadges) {
     EXPECT_TRUE(badgeDrawn);
 }
 
+int ripplesBelow(QQuickItem *item) {
+    int count = item->objectName() == QStringLiteral("rowRipple") ? 1 : 0;
+    for (QQuickItem *child : item->childItems())
+        count += ripplesBelow(child);
+    return count;
+}
+
+// Drawn without a GPU, a ripple keeps a picture the size of its row: rows at rest have none, and a
+// pressed row has its own.
+TEST_F(ChatListScreenTest, onlyARowThePointerIsOnHasARipple) {
+    QList<QQuickItem *> rows;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (rows = rowsOf(root)).size() > 3; }, 5000));
+    EXPECT_EQ(ripplesBelow(root), 0);
+    const QPoint onRow = rows.at(1)->mapToScene(rows.at(1)->boundingRect().center()).toPoint();
+    QTest::mousePress(&window, Qt::LeftButton, {}, onRow);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ripplesBelow(root) == 1; }, 5000));
+    QTest::mouseRelease(&window, Qt::LeftButton, {}, onRow);
+}
+
 // A tapped row and the pencil button open their pages above the list, through Navigation.
 TEST_F(ChatListScreenTest, tappingARowOrTheButtonOpensItsPage) {
     screen.reset();

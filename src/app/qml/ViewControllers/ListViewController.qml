@@ -74,6 +74,10 @@ Item {
                     entry.ListView.view.model.activate(entry.index);
             }
 
+            background: RowRippleBackground {
+                control: entry
+            }
+
             // The rows are drawn above the ripple of the background; the label a delegate has
             // by default is not used. An action row is rare (the user lists of other screens), so
             // its view stays hidden rather than making every row choose a component.

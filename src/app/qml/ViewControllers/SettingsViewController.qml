@@ -70,12 +70,8 @@ Item {
                 focusPolicy: Qt.NoFocus
                 onClicked: item.rowsModel.activate(item.index)
                 // Only the ripple: the row below shows through.
-                background: Ripple {
-                    clip: visible
-                    pressed: tap.pressed
-                    anchor: tap
-                    active: enabled && (tap.down || tap.visualFocus || tap.hovered)
-                    color: tap.Material.rippleColor
+                background: RowRippleBackground {
+                    control: tap
                 }
             }
         }
