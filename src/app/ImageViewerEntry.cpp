@@ -1,4 +1,4 @@
-#include "FirstFrameExit.h"
+#include "FirstFrame.h"
 #include "ProgramEntries.h"
 
 #include "Platform/WindowCommandReader.h"

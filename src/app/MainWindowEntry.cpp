@@ -1,7 +1,7 @@
 #include "ClientSetup.h"
 #include "Desktop/DesktopSession.h"
 #include "FileDialogRequests.h"
-#include "FirstFrameExit.h"
+#include "FirstFrame.h"
 #include "ProgramEntries.h"
 #include "ScreenshotTour.h"
 
@@ -28,13 +28,16 @@ QCoro::Task<> takeScreenshots(QQmlApplicationEngine *engine, QString directory) 
 
 QCoro::Task<> startMainWindow(QQmlApplicationEngine *engine, QString screenshotDirectory) {
     try {
-        co_await AppStartup::initHelper();
+        co_await AppStartup::initHelper(AppStartup::DesktopNotifications::later);
     } catch (const std::exception &error) {
         qDebug().noquote() << "start-up failed:" << error.what();
         QCoreApplication::exit(1);
         co_return;
     }
     engine->load(QUrl(QStringLiteral("qrc:/Tavuna/qml/Main.qml")));
+    afterFirstFrame(*engine, [] {
+        startDetached(AppStartup::initDesktopNotifications(), QStringLiteral("setting up notifications"));
+    });
     if (!screenshotDirectory.isEmpty()) {
         startDetached(takeScreenshots(engine, screenshotDirectory), QStringLiteral("the screenshots"));
         co_return;

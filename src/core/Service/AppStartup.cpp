@@ -25,7 +25,7 @@ QString AppStartup::systemLocaleName(const QProcessEnvironment &environment) {
     return QStringLiteral("C");
 }
 
-QCoro::Task<bool> AppStartup::initHelper() {
+QCoro::Task<bool> AppStartup::initHelper(DesktopNotifications notifications) {
     QString locale;
     try {
         locale = DefaultLocale::resolve(systemLocaleName());
@@ -42,14 +42,17 @@ QCoro::Task<bool> AppStartup::initHelper() {
     // Started together; awaited in the order they were started.
     auto settings = SettingsManager::defaultManager().load();
     auto files = FileManager::defaultManager().init();
-    auto notifications = PlatformNotificationManager::defaultManager().init();
     co_await settings;
     co_await files;
-    co_await notifications;
+    if (notifications == DesktopNotifications::now)
+        co_await initDesktopNotifications();
+    co_return true;
+}
 
+QCoro::Task<void> AppStartup::initDesktopNotifications() {
+    co_await PlatformNotificationManager::defaultManager().init();
     startDetached(PlatformNotificationManager::defaultManager().initLaunchDetails(),
                   QStringLiteral("asking for launch details"));
-    co_return true;
 }
 
 QCoro::Task<bool> AppStartup::runBackgroundCheck() {

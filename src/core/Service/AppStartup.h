@@ -12,10 +12,16 @@ public:
     static QString
     systemLocaleName(const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment());
 
+    enum class DesktopNotifications { now, later };
+
     // Sets the process-wide default locale from the system's, puts the connection timeout into
-    // effect, loads the settings, sets up the download cache and the desktop notifications, and
-    // starts asking for launch details. Completes with true.
-    static QCoro::Task<bool> initHelper();
+    // effect, loads the settings, sets up the download cache and, unless asked to leave them for
+    // later, the desktop notifications (see initDesktopNotifications). Completes with true.
+    static QCoro::Task<bool> initHelper(DesktopNotifications notifications = DesktopNotifications::now);
+
+    // Sets up the desktop notifications and starts asking for launch details. The window does it
+    // once its first frame is on screen: nothing of it is needed to draw that frame.
+    static QCoro::Task<void> initDesktopNotifications();
 
     // One check for news without a window: start-up, the last-fetch times of the previous run, a
     // login and one poll, and an incremental fetch that raises desktop notifications when the

@@ -2,6 +2,7 @@
 // download cache.
 #include "Service/AppStartup.h"
 
+#include "../../unit/Service/FakeNotificationPlatform.h"
 #include "../../unit/Service/FakePlatform.h"
 #include "AwaitTask.h"
 #include "Localization/DefaultLocale.h"
@@ -74,5 +75,23 @@ TEST(AppStartupTest, InitHelperLoadsSettingsAndSetsUpTheCache) {
     EXPECT_EQ(SettingsManager::getV("emLastFetchedChats"), "1");
     EXPECT_FALSE(SettingsManager::defaultManager().getBoolValue("pnChats"));
     EXPECT_TRUE(FileManager::defaultManager().cacheDirectory().startsWith(scratch.path() + "/"));
+}
+// The window draws its first frame without waiting for the desktop notifications, and sets them
+// up afterwards.
+TEST(AppStartupTest, DesktopNotificationsCanBeSetUpAfterTheRest) {
+    QTemporaryDir scratch;
+    PlatformOverride<CredentialStore> keyring{std::make_unique<FakeCredentialStore>()};
+    PlatformOverride<ToastService> toasts{std::make_unique<RecordingToastService>()};
+    PlatformOverride<NotificationService> notifications{std::make_unique<RecordingNotificationService>()};
+    auto &service = static_cast<RecordingNotificationService &>(*notifications);
+    SettingsManager::defaultManager().setPreferenceFile(scratch.filePath("settings.ini"));
+    FileManager::defaultManager().setCacheRoot(scratch.path());
+
+    ASSERT_TRUE(awaitTask(AppStartup::initHelper(AppStartup::DesktopNotifications::later)));
+    EXPECT_TRUE(FileManager::defaultManager().cacheDirectory().startsWith(scratch.path() + "/"));
+    EXPECT_FALSE(service.onActivation);
+
+    awaitTask(AppStartup::initDesktopNotifications());
+    EXPECT_TRUE(service.onActivation);
 }
 } // namespace
