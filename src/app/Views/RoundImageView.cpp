@@ -1,9 +1,13 @@
 #include "RoundImageView.h"
 
 #include <QBuffer>
+#include <QGuiApplication>
 #include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
 
 RoundImageView::RoundImageView(QQuickItem *parent)
     : QQuickPaintedItem(parent) {
@@ -38,8 +42,21 @@ void RoundImageView::reload() {
         reader.setFileName(_source.toLocalFile());
     }
     reader.setAutoTransform(true);
-    _image = reader.device() ? reader.read() : QImage();
-    const bool failed = reader.device() && _image.isNull();
+    // A profile picture may be thousands of pixels wide and every row keeps its own: it is decoded
+    // only as large as the circle needs. Scaling by the shorter side covers the circle whichever
+    // way the picture's orientation turns it.
+    const QSize original = reader.device() ? reader.size() : QSize();
+    const qreal side = coveredSide();
+    // Before the layout gives the circle a size, the picture waits for it.
+    _waitingForSize = reader.device() && side <= 0;
+    _scaledDown = original.isValid() && side > 0 && side < std::min(original.width(), original.height());
+    if (_scaledDown) {
+        const qreal factor = side / std::min(original.width(), original.height());
+        reader.setScaledSize(
+            QSize(int(std::ceil(original.width() * factor)), int(std::ceil(original.height() * factor))));
+    }
+    _image = reader.device() && !_waitingForSize ? reader.read() : QImage();
+    const bool failed = reader.device() && !_waitingForSize && _image.isNull();
     if (wasReady != ready()) {
         emit readyChanged();
     }
@@ -47,6 +64,18 @@ void RoundImageView::reload() {
         emit unreadable();
     }
     update();
+}
+
+qreal RoundImageView::coveredSide() const {
+    // The highest density of all screens: the window may move to any of them.
+    return std::max(width(), height()) * qApp->devicePixelRatio();
+}
+
+void RoundImageView::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) {
+    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
+    if ((_waitingForSize && coveredSide() > 0) ||
+        (_scaledDown && coveredSide() > std::min(_image.width(), _image.height())))
+        reload();
 }
 
 void RoundImageView::paint(QPainter *painter) {

@@ -26,8 +26,14 @@ public:
     QByteArray encodedImage() const { return _encodedImage; }
     void setEncodedImage(const QByteArray &data);
     bool ready() const { return !_image.isNull(); }
+    // The size the picture was decoded at: just enough to cover the circle at the screens' pixel
+    // density, never more than the picture's own.
+    QSize decodedSize() const { return _image.size(); }
 
     void paint(QPainter *painter) override;
+
+protected:
+    void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
 
 signals:
     void sourceChanged();
@@ -39,8 +45,13 @@ signals:
 private:
     // Decodes the picture to draw again; says `unreadable` when there is one that cannot be decoded.
     void reload();
+    // The side in device pixels that the shorter side of the decoded picture must reach.
+    qreal coveredSide() const;
 
     QUrl _source;
     QByteArray _encodedImage;
     QImage _image;
+    // True when the picture was decoded smaller than it is: a larger circle needs it decoded again.
+    bool _scaledDown = false;
+    bool _waitingForSize = false;
 };

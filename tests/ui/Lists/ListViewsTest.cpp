@@ -6,10 +6,12 @@
 #include "Service/FileManager.h"
 
 #include <QBuffer>
+#include <QGuiApplication>
 #include <QImage>
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QTest>
+#include <cmath>
 
 namespace {
 
@@ -102,8 +104,8 @@ protected:
         return QStringLiteral("https://%1/%2").arg(server->address(), path);
     }
 
-    static std::string pngBytes() {
-        QImage image(8, 8, QImage::Format_ARGB32);
+    static std::string pngBytes(int width = 8, int height = 8) {
+        QImage image(width, height, QImage::Format_ARGB32);
         image.fill(Qt::red);
         QByteArray bytes;
         QBuffer buffer(&bytes);
@@ -127,6 +129,33 @@ TEST_F(ListImageTest, showsTheDownloadedPictureOnceItArrives) {
     ASSERT_TRUE(picture);
     EXPECT_FALSE(picture->ready()); // the initials first
     EXPECT_TRUE(QTest::qWaitFor([&] { return picture->ready(); }, 10000));
+}
+
+// Every row keeps its picture: a large one is decoded only as large as the circle needs, a small
+// one as it is.
+TEST_F(ListImageTest, aPictureIsDecodedAtTheSizeOfItsCircle) {
+    struct Case {
+        int width, height;
+        QSize decoded;
+    };
+    const int side = int(std::ceil(40 * qApp->devicePixelRatio()));
+    for (const Case &picture : {Case{512, 512, QSize(side, side)}, Case{600, 300, QSize(2 * side, side)},
+                                Case{20, 10, QSize(20, 10)}}) {
+        server->setAnswer(pngBytes(picture.width, picture.height));
+        QmlTestEngine qml;
+        auto view = qml.create(QStringLiteral("import Tavuna\nListImageView { width: 40; height: 40; "
+                                              "thumbnailText: 'Bruno Berg'; thumbnailUrl: '%1' }")
+                                   .arg(url(QStringLiteral("u/%1x%2.png")
+                                                .arg(picture.width)
+                                                .arg(picture.height)
+                                                .toUtf8()
+                                                .constData()))
+                                   .toUtf8());
+        ASSERT_TRUE(view);
+        auto *circle = view->findChild<RoundImageView *>();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return circle->ready(); }, 10000));
+        EXPECT_EQ(circle->decodedSize(), picture.decoded) << picture.width << "x" << picture.height;
+    }
 }
 
 TEST_F(ListImageTest, anUndecodableFileIsLoggedAndLeavesTheInitials) {
