@@ -33,7 +33,7 @@ measure() { # label, extra client arguments...
         times+=($(((end - start) / 1000000)))
         memories+=($(($(tail -n 1 "$state/rss") / 1024)))
     done
-    printf '%-28s median %5d ms (incl. Xvfb start)  peak RSS %4d MB\n' "$label" \
+    printf '%-28s median %5d ms (incl. Xvfb start)  peak RSS %4d MiB\n' "$label" \
         "$(printf '%s\n' "${times[@]}" | sort -n | sed -n "$(((runs + 1) / 2))p")" \
         "$(printf '%s\n' "${memories[@]}" | sort -n | sed -n "$(((runs + 1) / 2))p")"
 }
