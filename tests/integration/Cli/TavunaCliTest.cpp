@@ -1,4 +1,5 @@
 #include "CliRunner.h"
+#include "ServiceClient.h"
 #include "ServiceProcess.h"
 
 #include <QDir>
@@ -165,6 +166,63 @@ TEST_F(TavunaCliTest, SendCarriesQuoteAndFile) {
     // A message of a file alone shows the clip and the file name.
     EXPECT_EQ(reply.lines[0].value(QStringLiteral("mainText")), QStringLiteral("📎 notes.txt"))
         << reply.output.toStdString();
+}
+
+// A client killed while the service holds its message: the service stays up, stores the message
+// at most once and loses none of the others, and the next client sends and reads as before.
+TEST(TavunaCliFaultTest, AClientKilledMidSendLosesNothingStored) {
+    ServiceProcess service({"--seed", "demo", "--test-hooks"});
+    const auto &alice = service.demoLogins().at(0);
+    const CliRunner client(service, QString::fromStdString(alice.username),
+                           QString::fromStdString(alice.password));
+    const QString chat = QString::number(
+        client.run({QStringLiteral("chats")}).lines.value(0).value(QStringLiteral("id")).toInteger());
+    const auto idsOf = [&](const QList<QJsonObject> &lines) {
+        QList<qint64> ids;
+        for (const QJsonObject &line : lines)
+            ids.append(line.value(QStringLiteral("id")).toInteger());
+        return ids;
+    };
+    const auto textsOf = [&](const QList<QJsonObject> &lines) {
+        QStringList texts;
+        for (const QJsonObject &line : lines)
+            texts.append(line.value(QStringLiteral("mainText")).toString());
+        return texts;
+    };
+    const QList<qint64> before = idsOf(client.run({QStringLiteral("messages"), chat}).lines);
+    ASSERT_FALSE(before.isEmpty());
+
+    ServiceClient hooks(service);
+    ASSERT_EQ(hooks
+                  .hook("fault", {{"kind", "delay"},
+                                  {"ms", "3000"},
+                                  {"path", "/v3/conversations/" + chat.toStdString() + "/messages"}})
+                  .code(),
+              0);
+    QProcess sending;
+    client.prepare(sending);
+    sending.setArguments(client.arguments({QStringLiteral("send"), chat, QStringLiteral("Half way there")}));
+    sending.start();
+    ASSERT_TRUE(sending.waitForStarted());
+    QTest::qWait(1500); // signed in, the message held by the service
+    sending.kill();
+    ASSERT_TRUE(sending.waitForFinished());
+    QTest::qWait(2500); // the held call runs out
+
+    const auto afterwards = client.run({QStringLiteral("messages"), chat});
+    ASSERT_EQ(afterwards.exitCode, 0) << afterwards.errors.toStdString();
+    EXPECT_LE(textsOf(afterwards.lines).count(QStringLiteral("Half way there")), 1);
+    QList<qint64> kept = idsOf(afterwards.lines);
+    kept.removeIf([&](qint64 id) { return !before.contains(id); });
+    // A stored copy of the killed message may push the oldest of the page off it.
+    EXPECT_GE(kept.size(), before.size() - 1);
+    EXPECT_EQ(kept, before.mid(0, kept.size()));
+
+    const auto sent = client.run({QStringLiteral("send"), chat, QStringLiteral("Back again")});
+    ASSERT_EQ(sent.exitCode, 0) << sent.errors.toStdString();
+    const QStringList texts = textsOf(client.run({QStringLiteral("messages"), chat}).lines);
+    EXPECT_EQ(texts.value(0), QStringLiteral("Back again"));
+    EXPECT_EQ(texts.count(QStringLiteral("Back again")), 1);
 }
 
 TEST_F(TavunaCliTest, UsersSearchPrintsUsers) {
