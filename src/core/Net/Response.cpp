@@ -4,7 +4,6 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QStringDecoder>
 #include <limits>
 
 namespace {
@@ -47,10 +46,9 @@ Response Response::fromJson(const QString &jsonResponse) {
 }
 
 Response Response::fromBody(const QByteArray &body) {
-    // Stateless, so that a sequence cut off at the end counts as an error too.
-    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    [[maybe_unused]] const QString text = decoder.decode(body);
-    if (decoder.hasError())
+    // Checked in place: decoding a large answer into a text only to throw it away cost as much
+    // memory again as the answer. A sequence cut off at the end is an error too.
+    if (!body.isValidUtf8())
         throw MalformedResponseError(QStringLiteral("the answer is not valid UTF-8"));
     // The bytes are valid UTF-8, so the parser can read them directly.
     return fromUtf8Json(body);

@@ -51,7 +51,10 @@ INSTANTIATE_TEST_SUITE_P(Answers, MalformedAnswerTest,
                                            // a multi-byte sequence cut off at the end
                                            "{\"status\":{\"code\":0}}\xC3",
                                            // an overlong encoding of "/"
-                                           "{\"status\":{\"code\":0},\"p\":\"\xC0\xAF\"}", "",
+                                           "{\"status\":{\"code\":0},\"p\":\"\xC0\xAF\"}",
+                                           // a surrogate, and a code point beyond U+10FFFF
+                                           "{\"status\":{\"code\":0},\"p\":\"\xED\xA0\x80\"}",
+                                           "{\"status\":{\"code\":0},\"p\":\"\xF4\x90\x80\x80\"}", "",
                                            "<html>Bad Gateway</html>", "[{\"status\":{\"code\":0}}]", "0",
                                            R"({"status":{"code":0})", R"({"status":{}})", R"({"code":0})",
                                            R"({"status":0})", R"({"status":{"code":"0"}})",
