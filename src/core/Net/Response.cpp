@@ -46,8 +46,8 @@ Response Response::fromJson(const QString &jsonResponse) {
 }
 
 Response Response::fromBody(const QByteArray &body) {
-    // Checked in place: decoding a large answer into a text only to throw it away cost as much
-    // memory again as the answer. A sequence cut off at the end is an error too.
+    // Checked in place: decoding a large answer into a text only to throw it away took twice the
+    // answer's size in memory. A sequence cut off at the end is an error too.
     if (!body.isValidUtf8())
         throw MalformedResponseError(QStringLiteral("the answer is not valid UTF-8"));
     // The bytes are valid UTF-8, so the parser can read them directly.
