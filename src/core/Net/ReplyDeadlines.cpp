@@ -2,6 +2,13 @@
 
 #include <QNetworkReply>
 
+namespace {
+// Connections made by any request of the process: Qt announces a connection start to the request
+// it expects to send next, which may then wait for a free connection instead. When connections
+// were made while such a request waited, its host does accept them: it is queued, not stuck.
+quint64 connectionsMade = 0;
+} // namespace
+
 ReplyDeadlines::ReplyDeadlines(QNetworkReply *reply,
                                std::optional<std::chrono::milliseconds> connectionTimeout,
                                std::chrono::milliseconds answerHeadTimeout)
@@ -11,8 +18,13 @@ ReplyDeadlines::ReplyDeadlines(QNetworkReply *reply,
     for (QTimer *timer : {&_connectionTimer, &_answerHeadTimer}) {
         timer->setSingleShot(true);
         timer->setTimerType(Qt::PreciseTimer);
-        connect(timer, &QTimer::timeout, this, &ReplyDeadlines::expire);
     }
+    connect(&_answerHeadTimer, &QTimer::timeout, this, &ReplyDeadlines::expire);
+    connect(&_connectionTimer, &QTimer::timeout, this, [this] {
+        // Connections made meanwhile: the host accepts them, this request waits for a free one.
+        if (connectionsMade == _connectionsBeforeStart)
+            expire();
+    });
     _answerHeadTimer.setInterval(answerHeadTimeout);
 
     if (connectionTimeout) {
@@ -23,6 +35,7 @@ ReplyDeadlines::ReplyDeadlines(QNetworkReply *reply,
             // another connection: it must not start a limit for a request already on its way.
             if (_connectionMade || _headArrived)
                 return;
+            _connectionsBeforeStart = connectionsMade;
             _answerHeadTimer.stop();
             _connectionTimer.start();
         });
@@ -32,7 +45,10 @@ ReplyDeadlines::ReplyDeadlines(QNetworkReply *reply,
     // Over HTTP/1.1 the request is written as soon as its connection is up, and "sent" follows;
     // over HTTP/2 a request may never announce that it was sent, so the encrypted connection
     // starts the answer limit too.
-    connect(reply, &QNetworkReply::encrypted, this, &ReplyDeadlines::connectionMade);
+    connect(reply, &QNetworkReply::encrypted, this, [this] {
+        ++connectionsMade;
+        connectionMade();
+    });
     connect(reply, &QNetworkReply::requestSent, this, &ReplyDeadlines::connectionMade);
     connect(reply, &QNetworkReply::metaDataChanged, this, &ReplyDeadlines::headArrived);
     connect(reply, &QNetworkReply::finished, this, &ReplyDeadlines::headArrived);
@@ -54,6 +70,7 @@ void ReplyDeadlines::headArrived() {
 void ReplyDeadlines::expire() {
     if (_expired || _reply->isFinished())
         return;
+
     _expired = true;
     // abort() emits finished at once, which would resume the awaiting coroutine inside this timer's
     // signal; let the event loop deliver it instead.

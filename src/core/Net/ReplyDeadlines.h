@@ -10,7 +10,9 @@ class QNetworkReply;
 // The two limits of a request, each of which aborts the reply when it passes:
 // - the connection limit runs while a connection for the request is being made: from the socket's
 //   start of connecting until the connection is encrypted. Time spent waiting for a free
-//   connection behind other requests does not count, and a reused connection needs none;
+//   connection behind other requests does not count (a request whose announced connection went
+//   to another request is not cut while connections to the host are being made), and a reused
+//   connection needs none;
 // - the answer limit runs from the moment the request is on its way (sent, or its connection just
 //   made) until the answer's head arrives. Without a connection limit it starts with the request.
 // Reading the body afterwards is not limited. The object lives as a child of its reply.
@@ -31,6 +33,8 @@ private:
     QTimer _connectionTimer;
     QTimer _answerHeadTimer;
     bool _connectionMade = false;
+    // How many connections the process had made when this request's connection was announced.
+    quint64 _connectionsBeforeStart = 0;
     bool _headArrived = false;
     bool _expired = false;
 };

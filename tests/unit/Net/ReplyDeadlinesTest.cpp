@@ -59,4 +59,18 @@ INSTANTIATE_TEST_SUITE_P(
                  false}),
     [](const ::testing::TestParamInfo<Progress> &info) { return info.param.name; });
 
+// Qt may announce a connection to the request at the head of its queue and give that connection
+// to another: the announced request then waits for a free connection, which must not count.
+TEST(ReplyDeadlines, ARequestWaitingWhileConnectionsAreMadeIsNotCut) {
+    ScriptedReply waiting;
+    ScriptedReply other;
+    ReplyDeadlines waitingDeadlines(&waiting, 100ms, 10s);
+    ReplyDeadlines otherDeadlines(&other, 100ms, 10s);
+    emit waiting.socketStartedConnecting();
+    emit other.encrypted();
+    QTest::qWait(400);
+    EXPECT_FALSE(waiting.aborted);
+    EXPECT_FALSE(other.aborted);
+}
+
 } // namespace
