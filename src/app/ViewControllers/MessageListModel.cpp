@@ -178,10 +178,11 @@ void MessageListModel::updateMessage(qint64 messageId) {
 
 void MessageListModel::insertMessage(const MessagePtr &message) {
     const int at = lowerBound(positionOf(*message).time, message->id());
-    int &onThatDay = _messagesPerDay[dayOf(*message).toJulianDay()];
+    const QDate day = dayOf(*message);
+    int &onThatDay = _messagesPerDay[day.toJulianDay()];
     QList<Row> rows{Row{message->id(), message, {}}};
     if (onThatDay == 0) {
-        rows.append(Row{dayKey(dayOf(*message)), nullptr, {}});
+        rows.append(Row{dayKey(day), nullptr, {}});
     }
     ++onThatDay;
     _shown.insert(message->id(), message);
@@ -199,7 +200,7 @@ void MessageListModel::removeMessage(const MessagePtr &shown) {
     }
 }
 
-QDate MessageListModel::dayOf(const Message &message) const {
+QDate MessageListModel::dayOf(const Message &message) {
     return _days.dayOf(*message.sentTimestamp());
 }
 

@@ -107,7 +107,7 @@ private:
     int lowerBound(qint64 timestamp, qint64 id) const;
     int rowOfMessage(const Message &message) const;
     int rowOfDay(const QDate &day) const;
-    QDate dayOf(const Message &message) const;
+    QDate dayOf(const Message &message);
     QCoro::Task<> fetchOlder(int request);
     void setLoadingOlder(bool loading);
     void setAllOlderLoaded(bool loaded);
@@ -117,7 +117,7 @@ private:
     QHash<qint64, MessagePtr> _shown;
     // Messages shown per day (Julian day): a day's label goes with its last message.
     QHash<qint64, int> _messagesPerDay;
-    mutable LocalDays _days;
+    LocalDays _days;
     bool _loadingOlder = false;
     bool _allOlderLoaded = false;
     // Numbers the page requests: an answer for an earlier chat or paging run changes nothing here.
