@@ -31,6 +31,7 @@ TEST_F(ServiceAuthTest, RequestsWithoutTheRightKeyTokenOrSessionAreRefused) {
         }
         return headers;
     };
+    const std::string token = client.standardHeaders(session.sid).find("X-XSRF-TOKEN")->second;
     const std::vector<RefusedCase> cases = {
         {"wrong API key",
          [&](auto h) { return replace(h, "X-TV-API-KEY", "0123456789abcdef0123456789abcdef"); }, 1010, 403},
@@ -41,6 +42,17 @@ TEST_F(ServiceAuthTest, RequestsWithoutTheRightKeyTokenOrSessionAreRefused) {
         {"no session", [&](auto h) { return replace(h, "X-TV-SESSION", ""); }, 1012, 403},
         {"unknown session", [&](auto h) { return replace(h, "X-TV-SESSION", std::string(64, 'a')); }, 1012,
          403},
+        {"token cookie with an empty name", [&](auto h) { return replace(h, "Cookie", "=" + token); }, 1011,
+         403},
+        {"token among other cookies",
+         [&](auto h) { return replace(h, "Cookie", "a=1;; XSRF-TOKEN=" + token + " ;b=2"); }, 0, 200},
+        {"token cookie on a second line",
+         [&](auto h) {
+             h = replace(h, "Cookie", "other=1");
+             h.emplace("Cookie", "XSRF-TOKEN=" + token);
+             return h;
+         },
+         0, 200},
         {"right headers", [&](auto h) { return h; }, 0, 200},
     };
     for (const auto &c : cases) {

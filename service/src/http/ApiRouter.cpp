@@ -4,6 +4,7 @@
 #include "core/ServiceContext.h"
 #include "hooks/TestHooks.h"
 #include "http/ApiError.h"
+#include "http/Cookies.h"
 #include "http/JsonAnswer.h"
 #include "storage/UserStore.h"
 
@@ -17,41 +18,13 @@ namespace {
 // more often, which spares a write on every call.
 constexpr int64_t kOnlineRefreshSeconds = 60;
 
-std::string trim(std::string_view text) {
-    const size_t start = text.find_first_not_of(" \t");
-    if (start == std::string_view::npos) {
-        return "";
-    }
-    const size_t end = text.find_last_not_of(" \t");
-    return std::string(text.substr(start, end - start + 1));
-}
-
-std::optional<std::string> cookie(const HttpRequest &request, const std::string &name) {
-    for (const std::string &header : request.headerValues("Cookie")) {
-        size_t start = 0;
-        while (start <= header.size()) {
-            size_t end = header.find(';', start);
-            if (end == std::string::npos) {
-                end = header.size();
-            }
-            const std::string pair = trim(std::string_view(header).substr(start, end - start));
-            const size_t equals = pair.find('=');
-            if (equals != std::string::npos && pair.substr(0, equals) == name) {
-                return pair.substr(equals + 1);
-            }
-            start = end + 1;
-        }
-    }
-    return std::nullopt;
-}
-
 bool hasBody(const HttpRequest &request) {
     return request.method == "POST" || request.method == "PUT";
 }
 
 bool isFormType(const std::string &contentType) {
     const std::string_view type = std::string_view(contentType).substr(0, contentType.find(';'));
-    return equalsIgnoringCase(trim(type), "application/x-www-form-urlencoded");
+    return equalsIgnoringCase(trimSpaces(type), "application/x-www-form-urlencoded");
 }
 
 // One line per call: never a query, a session id or a body.
@@ -155,7 +128,7 @@ void ApiRouter::checkClient(ServiceContext &context, const HttpRequest &request)
         throw ApiError(codeApiKeyRefused, 403, "API key not accepted");
     }
     const std::string token = request.header("X-XSRF-TOKEN");
-    const auto cookieToken = cookie(request, "XSRF-TOKEN");
+    const auto cookieToken = cookieValue(request.headerValues("Cookie"), "XSRF-TOKEN");
     if (token.empty() || !cookieToken || !Crypto::constantTimeEquals(token, *cookieToken)) {
         throw ApiError(codeTokenMismatch, 403, "anti-forgery token does not match its cookie");
     }

@@ -6,20 +6,8 @@
 
 #include <algorithm>
 
-namespace {
-
-std::string trimmed(const std::string &text) {
-    const size_t start = text.find_first_not_of(" \t");
-    if (start == std::string::npos) {
-        return "";
-    }
-    return text.substr(start, text.find_last_not_of(" \t") - start + 1);
-}
-
-} // namespace
-
 BodyEncoding::Kind BodyEncoding::of(const std::string &contentEncoding) {
-    const std::string name = trimmed(contentEncoding);
+    const std::string_view name = trimSpaces(contentEncoding);
     if (name.empty() || equalsIgnoringCase(name, "identity")) {
         return Kind::identity;
     }

@@ -10,6 +10,14 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
            });
 }
 
+std::string_view trimSpaces(std::string_view text) {
+    const size_t start = text.find_first_not_of(" \t");
+    if (start == std::string_view::npos) {
+        return {};
+    }
+    return text.substr(start, text.find_last_not_of(" \t") - start + 1);
+}
+
 std::string HttpRequest::header(std::string_view name) const {
     for (const auto &[key, value] : headers) {
         if (equalsIgnoringCase(key, name)) {

@@ -46,3 +46,5 @@ struct HttpResponse {
 };
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b);
+// The text without the spaces and tabs around it.
+std::string_view trimSpaces(std::string_view text);
