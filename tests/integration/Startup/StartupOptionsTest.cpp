@@ -14,6 +14,22 @@
 #include <gtest/gtest.h>
 
 namespace {
+// Passes every call to a store the test keeps: the run's own credentials replace (and delete)
+// whatever store is installed, and the test must still see what reached the keyring.
+class ForwardingCredentialStore : public CredentialStore {
+public:
+    explicit ForwardingCredentialStore(CredentialStore &target)
+        : _target(target) {}
+    QCoro::Task<std::optional<QString>> read(QString key) override { return _target.read(std::move(key)); }
+    QCoro::Task<bool> write(QString key, QString value) override {
+        return _target.write(std::move(key), std::move(value));
+    }
+    QCoro::Task<bool> remove(QString key) override { return _target.remove(std::move(key)); }
+
+private:
+    CredentialStore &_target;
+};
+
 class StartupOptionsTest : public ::testing::Test {
 protected:
     // Parses the arguments as the program does and puts them into effect.
@@ -29,7 +45,8 @@ protected:
 
     QTemporaryDir scratch;
     // Stands for the user's keyring: what reaches it is stored for good.
-    PlatformOverride<CredentialStore> keyring{std::make_unique<FakeCredentialStore>()};
+    FakeCredentialStore stored;
+    PlatformOverride<CredentialStore> keyring{std::make_unique<ForwardingCredentialStore>(stored)};
 };
 
 TEST_F(StartupOptionsTest, StateDirHoldsSettingsFileAndCache) {
@@ -63,7 +80,6 @@ TEST_F(StartupOptionsTest, RunCredentialsSignInButAreNeverStored) {
     settings.setValue("pnChats", QStringLiteral("0"));
     ASSERT_TRUE(awaitTask(settings.save()));
 
-    const auto &stored = static_cast<FakeCredentialStore &>(*keyring);
     EXPECT_EQ(stored.writes, 0);
     EXPECT_EQ(stored.removals, 0);
     EXPECT_TRUE(stored.entries.empty());
@@ -83,7 +99,6 @@ TEST_F(StartupOptionsTest, UserWithoutPasswordIsAnError) {
 }
 
 TEST_F(StartupOptionsTest, StoredCredentialsStayWhenNoRunCredentialsAreGiven) {
-    auto &stored = static_cast<FakeCredentialStore &>(*keyring);
     stored.entries = {{"username", "ben"}, {"password", "kept"}};
     ASSERT_EQ(apply({"--state-dir", scratch.filePath("state")}), QString());
     auto &settings = SettingsManager::defaultManager();

@@ -69,7 +69,18 @@ Response answerWith(const char *json) {
 class UpdateManagerTest : public ::testing::Test {
 protected:
     void SetUp() override { updates.setRunSteps(script.steps()); }
-    void TearDown() override { updates.stopForegroundUpdates(); }
+    void TearDown() override {
+        updates.stopForegroundUpdates();
+        // A poll left open would keep its run suspended past the test, and its frame would be
+        // reported as leaked at exit: each is ended with a failure and its run let finish.
+        for (std::size_t index = 0; index < script.polls.size(); ++index) {
+            if (!script.polls[index]->finished) {
+                script.answer(index, Response(), true);
+                EXPECT_TRUE(script.waitUntilFinished(index));
+            }
+        }
+        QCoreApplication::processEvents();
+    }
 
     void start(UpdateTiming timing) {
         updates.setTiming(timing);
