@@ -92,7 +92,7 @@ public:
 
     void TearDown() override {
         UpdateManager::defaultManager().stopForegroundUpdates();
-        Request::networkAccessManager().clearConnectionCache();
+        disconnectClient();
     }
 
     ServicePeer peer() const {
@@ -107,7 +107,7 @@ public:
     void reach(const std::string &address, const std::string &caFile) const {
         connectClientTo(QString::fromStdString(address), QString::fromStdString(service->apiKey()),
                         QString::fromStdString(caFile));
-        Request::networkAccessManager().clearConnectionCache();
+        disconnectClient();
     }
     void reachService() const { reach(service->address(), service->caFile()); }
 

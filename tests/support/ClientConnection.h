@@ -10,5 +10,10 @@ class ServiceProcess;
 void connectClientTo(const QString &address, const QString &apiKey, const QString &caFile);
 void connectClientTo(const ServiceProcess &service);
 
+// The end of a test's use of the client: every request still on its way is cancelled and its
+// coroutine let finish while the test's objects still exist (a request suspended when the process
+// exits would never be cleaned up), then the open connections are closed.
+void disconnectClient();
+
 // The key the tests' own loopback servers expect.
 inline const QString testApiKey = QStringLiteral("0123456789abcdef0123456789abcdef");

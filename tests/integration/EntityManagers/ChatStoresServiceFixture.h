@@ -32,7 +32,7 @@ protected:
         ASSERT_TRUE(awaitTask(settings.load()));
     }
 
-    void TearDown() override { Request::networkAccessManager().clearConnectionCache(); }
+    void TearDown() override { disconnectClient(); }
 
     virtual std::vector<std::string> serviceArguments() const { return {"--seed", "demo"}; }
 

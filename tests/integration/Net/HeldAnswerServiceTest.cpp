@@ -42,7 +42,7 @@ TEST(HeldAnswerService, AnswersHeldTwentySecondsAndARequestQueuedBehindThemArriv
     EXPECT_GE(elapsed.elapsed(), 20000);
     for (qsizetype i = 0; i < responses.size(); ++i)
         EXPECT_EQ(responses[i].errorCode(), 0) << "request " << i;
-    Request::networkAccessManager().clearConnectionCache();
+    disconnectClient();
 }
 
 } // namespace

@@ -30,7 +30,7 @@ protected:
         ASSERT_TRUE(awaitTask(settings.load()));
     }
 
-    void TearDown() override { Request::networkAccessManager().clearConnectionCache(); }
+    void TearDown() override { disconnectClient(); }
 
     QString username(std::size_t demoUser) const {
         return QString::fromStdString(service->demoLogins().at(demoUser).username);

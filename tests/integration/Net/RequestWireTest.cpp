@@ -1,4 +1,5 @@
 #include "AwaitTask.h"
+#include "ClientConnection.h"
 #include "Net/Request.h"
 #include "Net/RequestErrors.h"
 #include "Net/TrustedCertificates.h"
@@ -35,7 +36,7 @@ protected:
 
     void TearDown() override {
         // Closing the client's kept-alive connections lets the server stop without waiting for them.
-        Request::networkAccessManager().clearConnectionCache();
+        disconnectClient();
     }
 
     void apply() {

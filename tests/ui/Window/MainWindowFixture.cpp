@@ -1,5 +1,7 @@
 #include "MainWindowFixture.h"
 
+#include "ClientConnection.h"
+
 #include "EntityManagers/EntityManager.h"
 #include "Net/UpdateManager.h"
 #include "Views/FileDialogRequests.h"
@@ -9,6 +11,8 @@
 
 void MainWindowTest::TearDown() {
     UpdateManager::defaultManager().stopForegroundUpdates();
+    // Requests end while the screens that wait for them still exist.
+    disconnectClient();
     engine.reset();
     DemoServiceTest::TearDown();
 }

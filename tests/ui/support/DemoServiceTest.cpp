@@ -20,5 +20,5 @@ void DemoServiceTest::SetUp() {
 }
 
 void DemoServiceTest::TearDown() {
-    Request::networkAccessManager().clearConnectionCache();
+    disconnectClient();
 }

@@ -97,7 +97,7 @@ protected:
         connectClientTo(server->address(), testApiKey, certificates.caFile());
     }
 
-    void TearDown() override { Request::networkAccessManager().clearConnectionCache(); }
+    void TearDown() override { disconnectClient(); }
 
     // The one request the test expects to have been sent.
     TestHttpsServer::ReceivedRequest onlyReceived() const {

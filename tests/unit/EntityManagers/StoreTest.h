@@ -58,7 +58,7 @@ protected:
             QJsonDocument::fromJson(R"({"id": 1, "displayName": "Alice Adler"})").object(), true));
     }
 
-    void TearDown() override { Request::networkAccessManager().clearConnectionCache(); }
+    void TearDown() override { disconnectClient(); }
 
     static SettingsManager &settings() { return SettingsManager::defaultManager(); }
 

@@ -37,7 +37,7 @@ protected:
         }
     }
 
-    void TearDown() override { Request::networkAccessManager().clearConnectionCache(); }
+    void TearDown() override { disconnectClient(); }
 
     int publishedCount(NotifierEvent event) const { return published[int(event)]; }
 
