@@ -2,8 +2,8 @@
 
 #include "Platform/WindowCommand.h"
 
-#include <QCoroSignal>
 #include <QCoroTimer>
+#include <QDeadlineTimer>
 #include <QDebug>
 #include <QProcess>
 #include <QTimer>
@@ -51,9 +51,11 @@ QCoro::Task<qint64> ProcessWindowLauncher::create(QString argument) {
     const QPointer<QProcess> guard(process);
     process->start();
     // Running, or not running because it could not start: a program that does not exist is known
-    // at once, not after a time-out.
-    if (process->state() == QProcess::Starting)
-        co_await qCoro(process, &QProcess::stateChanged, std::chrono::seconds(10));
+    // at once, not after a time-out. The state is looked at every few milliseconds: QProcess's
+    // state signal carries Qt's private tag, which an awaited signal receives as a null reference.
+    const QDeadlineTimer startLimit(std::chrono::seconds(10));
+    while (guard && guard->state() == QProcess::Starting && !startLimit.hasExpired())
+        co_await QCoro::sleepFor(std::chrono::milliseconds(5));
     if (!guard)
         throw std::runtime_error("the window launcher was closed");
     if (process->state() != QProcess::Running) {
