@@ -2,7 +2,6 @@
 
 #include <QCoro/QCoroSignal>
 #include <QTest>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -13,11 +12,23 @@ using namespace std::chrono_literals;
 
 namespace {
 
+// Opens once, on the turn of the event loop after open() is called. Its signal is a public one:
+// an awaited signal with Qt's private tag (QTimer's, say) reaches the slot as a null reference.
+class Gate : public QObject {
+    Q_OBJECT
+
+public:
+    void open() { QMetaObject::invokeMethod(this, &Gate::opened, Qt::QueuedConnection); }
+
+signals:
+    void opened();
+};
+
 // Polls that stay open until the test answers them, so a test decides when each run ends.
 class ScriptedPolls {
 public:
     struct Poll {
-        std::unique_ptr<QTimer> gate = std::make_unique<QTimer>();
+        std::unique_ptr<Gate> gate = std::make_unique<Gate>();
         Response answer;
         bool fail = false;
         bool finished = false;
@@ -35,8 +46,7 @@ public:
     void answer(std::size_t index, Response response, bool fail = false) {
         polls[index]->answer = std::move(response);
         polls[index]->fail = fail;
-        polls[index]->gate->setSingleShot(true);
-        polls[index]->gate->start(0);
+        polls[index]->gate->open();
     }
 
     bool waitForPolls(std::size_t count, int timeoutMs = 5000) {
@@ -53,7 +63,7 @@ private:
     QCoro::Task<Response> poll() {
         polls.push_back(std::make_unique<Poll>());
         Poll *current = polls.back().get();
-        co_await qCoro(current->gate.get(), &QTimer::timeout);
+        co_await qCoro(current->gate.get(), &Gate::opened);
         current->finished = true;
         if (current->fail) {
             throw std::runtime_error("poll broke");
@@ -181,3 +191,5 @@ TEST_F(UpdateManagerTest, TheFirstTickComesOnePeriodAfterTheStart) {
 }
 
 } // namespace
+
+#include "UpdateManagerTest.moc"
