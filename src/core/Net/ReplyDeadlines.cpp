@@ -70,7 +70,6 @@ void ReplyDeadlines::headArrived() {
 void ReplyDeadlines::expire() {
     if (_expired || _reply->isFinished())
         return;
-
     _expired = true;
     // abort() emits finished at once, which would resume the awaiting coroutine inside this timer's
     // signal; let the event loop deliver it instead.

@@ -177,13 +177,13 @@ TEST(TavunaCliFaultTest, AClientKilledMidSendLosesNothingStored) {
                            QString::fromStdString(alice.password));
     const QString chat = QString::number(
         client.run({QStringLiteral("chats")}).lines.value(0).value(QStringLiteral("id")).toInteger());
-    const auto idsOf = [&](const QList<QJsonObject> &lines) {
+    const auto idsOf = [](const QList<QJsonObject> &lines) {
         QList<qint64> ids;
         for (const QJsonObject &line : lines)
             ids.append(line.value(QStringLiteral("id")).toInteger());
         return ids;
     };
-    const auto textsOf = [&](const QList<QJsonObject> &lines) {
+    const auto textsOf = [](const QList<QJsonObject> &lines) {
         QStringList texts;
         for (const QJsonObject &line : lines)
             texts.append(line.value(QStringLiteral("mainText")).toString());

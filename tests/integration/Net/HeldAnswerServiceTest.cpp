@@ -7,7 +7,6 @@
 #include "ServiceProcess.h"
 
 #include <QElapsedTimer>
-#include <QNetworkAccessManager>
 #include <gtest/gtest.h>
 #include <vector>
 

@@ -9,7 +9,6 @@
 #include "Service/SettingsManager.h"
 #include "ServiceProcess.h"
 
-#include <QNetworkAccessManager>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <httplib.h>

@@ -3,11 +3,8 @@
 #include "AwaitTask.h"
 #include "ClientConnection.h"
 
-#include "Net/Request.h"
 #include "Service/FileManager.h"
 #include "Service/SettingsManager.h"
-
-#include <QNetworkAccessManager>
 
 void DemoServiceTest::SetUp() {
     service = std::make_unique<ServiceProcess>(serviceOptions);

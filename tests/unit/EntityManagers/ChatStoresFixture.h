@@ -11,7 +11,6 @@
 #include "TestHttpsServer.h"
 
 #include <QJsonDocument>
-#include <QNetworkAccessManager>
 #include <QUrl>
 #include <algorithm>
 #include <memory>

@@ -14,7 +14,6 @@
 #include "TestHttpsServer.h"
 
 #include <QJsonDocument>
-#include <QNetworkAccessManager>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QUrlQuery>

@@ -11,7 +11,6 @@
 #include "TestCertificates.h"
 #include "TestHttpsServer.h"
 
-#include <QNetworkAccessManager>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
