@@ -34,18 +34,23 @@ std::filesystem::path makeTemporaryDirectory() {
     return pattern;
 }
 
+std::vector<char *> pointersTo(std::vector<std::string> &strings) {
+    std::vector<char *> pointers;
+    for (auto &string : strings)
+        pointers.push_back(string.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
 // Runs a command to its end; true when it exits with 0.
-bool runCommand(const std::vector<std::string> &argv) {
+bool runCommand(std::vector<std::string> argv) {
+    // Built before fork: the child of a threaded process may only call async-signal-safe functions.
+    const std::vector<char *> args = pointersTo(argv);
     const pid_t pid = fork();
     if (pid < 0) {
         return false;
     }
     if (pid == 0) {
-        std::vector<char *> args;
-        for (const auto &arg : argv) {
-            args.push_back(const_cast<char *>(arg.c_str()));
-        }
-        args.push_back(nullptr);
         execv(args[0], args.data());
         _exit(127);
     }
@@ -53,6 +58,20 @@ bool runCommand(const std::vector<std::string> &argv) {
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The test's environment for the service, with one change under the address sanitizer: the service
+// keeps the fast unwinder. Seeding allocates a great deal, and a full stack taken for each
+// allocation (which the sanitizer run asks of the client's processes, for stacks through Qt) keeps
+// the service from starting within the tests' wait.
+std::vector<std::string> serviceEnvironment() {
+    std::vector<std::string> environment;
+    for (char **entry = environ; *entry; ++entry) {
+        environment.emplace_back(*entry);
+        if (environment.back().rfind("ASAN_OPTIONS=", 0) == 0)
+            environment.back() += ":fast_unwind_on_malloc=1";
+    }
+    return environment;
 }
 
 } // namespace
@@ -99,6 +118,9 @@ void ServiceProcess::start(const std::vector<std::string> &extraArgs, std::chron
         throw std::runtime_error("cannot create a pipe");
     }
     const std::string logFile = (directory_ / "service.log").string();
+    std::vector<std::string> environment = serviceEnvironment();
+    const std::vector<char *> args = pointersTo(argv);
+    const std::vector<char *> environmentPointers = pointersTo(environment);
     const pid_t parent = getpid();
     pid_ = fork();
     if (pid_ < 0) {
@@ -115,12 +137,7 @@ void ServiceProcess::start(const std::vector<std::string> &extraArgs, std::chron
         if (log >= 0) {
             dup2(log, STDERR_FILENO);
         }
-        std::vector<char *> args;
-        for (const auto &arg : argv) {
-            args.push_back(const_cast<char *>(arg.c_str()));
-        }
-        args.push_back(nullptr);
-        execv(args[0], args.data());
+        execve(args[0], args.data(), environmentPointers.data());
         _exit(127);
     }
     close(pipeFds[1]);
