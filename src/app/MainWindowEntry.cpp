@@ -7,6 +7,8 @@
 
 #include "EntityManagers/DetachedTask.h"
 #include "Localization/AppLocalizations.h"
+#include "Net/RequestsOnTheirWay.h"
+#include "Net/UpdateManager.h"
 #include "Platform/PlatformOverride.h"
 #include "Platform/ProcessWindowLauncher.h"
 #include "Service/AppStartup.h"
@@ -82,5 +84,11 @@ int runMainWindow(int &argc, char **argv) {
     QTimer::singleShot(0, &application, [&engine, screenshotDirectory] {
         startDetached(startMainWindow(&engine, screenshotDirectory), QStringLiteral("start-up"));
     });
-    return application.exec();
+    const int exitCode = application.exec();
+    // The held poll, and whatever else is on its way, ends while the stores and the window its
+    // coroutines use still exist; no new poll starts meanwhile.
+    UpdateManager::defaultManager().stopForegroundUpdates();
+    if (!endRequestsOnTheirWay(std::chrono::seconds(2)))
+        qDebug() << "requests were still running at quit";
+    return exitCode;
 }

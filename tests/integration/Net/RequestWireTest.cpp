@@ -2,6 +2,7 @@
 #include "ClientConnection.h"
 #include "Net/Request.h"
 #include "Net/RequestErrors.h"
+#include "Net/RequestsOnTheirWay.h"
 #include "Net/TrustedCertificates.h"
 #include "TestCertificates.h"
 #include "TestHttpsServer.h"
@@ -9,6 +10,7 @@
 #include <QDateTime>
 #include <QJsonArray>
 #include <QTcpServer>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -181,6 +183,32 @@ TEST_F(RequestWireTest, AServiceThatNeverAnswersGivesNoAnswerCode) {
     EXPECT_FALSE(response.jsonData().has_value());
     // The request went through; only the answer was missing.
     EXPECT_EQ(server->received().size(), 1u);
+}
+
+// What quitting does with the held poll and whatever else is on its way.
+TEST_F(RequestWireTest, EndingTheRequestsOnTheirWayFinishesTheirCoroutinesAndTheRequestsTheyStart) {
+    server->holdAnswers();
+    bool secondStarted = false;
+    bool ended = false;
+    auto caller = [](bool &secondStarted, bool &ended) -> QCoro::Task<> {
+        try {
+            co_await Request(QStringLiteral("/listen/notifications")).send();
+        } catch (const std::exception &) {
+        }
+        // A retry, say: started while the first request ends.
+        secondStarted = true;
+        try {
+            co_await Request(QStringLiteral("/users/1/conversations")).send();
+        } catch (const std::exception &) {
+        }
+        ended = true;
+    };
+    auto running = caller(secondStarted, ended);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server->received().size() == 1; }));
+
+    EXPECT_TRUE(endRequestsOnTheirWay(std::chrono::seconds(5)));
+    EXPECT_TRUE(secondStarted);
+    EXPECT_TRUE(ended);
 }
 
 TEST_F(RequestWireTest, ARefusedConnectionGivesNoAnswerCodeAndLogsOnlyTheCall) {
