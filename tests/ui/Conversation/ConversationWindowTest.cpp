@@ -177,7 +177,10 @@ TEST_F(ConversationWindowTest, leavingWithTextKeepsItAsTheChatsDraftInTheList) {
     type(find("composerInput"), QStringLiteral("half a thought"));
     QTest::keyClick(window(), Qt::Key_Escape);
     ASSERT_TRUE(waitFor([this] { return !find("chatView"); }));
-    EXPECT_EQ(MessageManager::defaultManager().getMessageDraft(top->id()), QStringLiteral("half a thought"));
+    // Kept when the conversation's page is destroyed, which may come a moment after it left the window.
+    EXPECT_TRUE(waitFor([&] {
+        return MessageManager::defaultManager().getMessageDraft(top->id()) == QStringLiteral("half a thought");
+    }));
     // The chat list shows the draft in the chat's row.
     EXPECT_TRUE(waitFor([this] {
         QQuickItem *sub = find("subText");
