@@ -8,7 +8,18 @@
 #include <QProcess>
 #include <QTimer>
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
+
+namespace {
+// Processes are watched by looking at their state every few milliseconds rather than through
+// QProcess's signals: its state signal carries Qt's private tag, which an awaited signal receives
+// as a null reference, and a process object may go away right after its finished signal.
+QCoro::Task<> lookUntil(std::function<bool()> done, QDeadlineTimer limit, std::chrono::milliseconds step) {
+    while (!done() && !limit.hasExpired())
+        co_await QCoro::sleepFor(step);
+}
+} // namespace
 
 ProcessWindowLauncher::ProcessWindowLauncher(QString program, std::chrono::milliseconds closeGrace)
     : _program(std::move(program))
@@ -51,11 +62,9 @@ QCoro::Task<qint64> ProcessWindowLauncher::create(QString argument) {
     const QPointer<QProcess> guard(process);
     process->start();
     // Running, or not running because it could not start: a program that does not exist is known
-    // at once, not after a time-out. The state is looked at every few milliseconds: QProcess's
-    // state signal carries Qt's private tag, which an awaited signal receives as a null reference.
-    const QDeadlineTimer startLimit(std::chrono::seconds(10));
-    while (guard && guard->state() == QProcess::Starting && !startLimit.hasExpired())
-        co_await QCoro::sleepFor(std::chrono::milliseconds(5));
+    // at once, not after a time-out.
+    co_await lookUntil([&guard] { return !guard || guard->state() != QProcess::Starting; },
+                       QDeadlineTimer(std::chrono::seconds(10)), std::chrono::milliseconds(5));
     if (!guard)
         throw std::runtime_error("the window launcher was closed");
     if (process->state() != QProcess::Running) {
@@ -100,15 +109,12 @@ void ProcessWindowLauncher::send(qint64 windowId, const WindowCommand &command) 
 QCoro::Task<> ProcessWindowLauncher::waitForClosingWindows() {
     using namespace std::chrono_literals;
     // The grace period ends each of them; the limit only guards against a kill that never lands.
-    // (A process object goes away right after it ends, so its own finished signal is no safe thing
-    // to wait on here.)
-    const auto limit = std::chrono::steady_clock::now() + _closeGrace + 2s;
     const QList<QPointer<QProcess>> closing = _closing;
-    auto running = [&closing] {
-        return std::any_of(closing.begin(), closing.end(), [](const QPointer<QProcess> &process) {
-            return process && process->state() != QProcess::NotRunning;
-        });
-    };
-    while (running() && std::chrono::steady_clock::now() < limit)
-        co_await QCoro::sleepFor(20ms);
+    co_await lookUntil(
+        [&closing] {
+            return std::none_of(closing.begin(), closing.end(), [](const QPointer<QProcess> &process) {
+                return process && process->state() != QProcess::NotRunning;
+            });
+        },
+        QDeadlineTimer(_closeGrace + 2s), 20ms);
 }
