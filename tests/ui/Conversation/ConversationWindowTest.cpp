@@ -179,7 +179,8 @@ TEST_F(ConversationWindowTest, leavingWithTextKeepsItAsTheChatsDraftInTheList) {
     ASSERT_TRUE(waitFor([this] { return !find("chatView"); }));
     // Kept when the conversation's page is destroyed, which may come a moment after it left the window.
     EXPECT_TRUE(waitFor([&] {
-        return MessageManager::defaultManager().getMessageDraft(top->id()) == QStringLiteral("half a thought");
+        return MessageManager::defaultManager().getMessageDraft(top->id()) ==
+               QStringLiteral("half a thought");
     }));
     // The chat list shows the draft in the chat's row.
     EXPECT_TRUE(waitFor([this] {
