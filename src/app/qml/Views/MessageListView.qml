@@ -13,8 +13,11 @@ ListView {
     signal imageTapped(var image)
     signal menuRequested(point position, double messageId)
 
-    // The rows do not fill the view: older pages are fetched until they do or none is left.
+    // The rows do not fill the view: older pages are fetched until they do or none is left. The
+    // view lays out new rows only before its next frame, which may come after this check; until
+    // then its height is that of the rows it had before, so it is laid out first.
     function fillIfShort() {
+        forceLayout();
         if (count > 0 && contentHeight < height)
             messages.loadOlder();
     }
