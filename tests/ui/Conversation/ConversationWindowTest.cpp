@@ -153,7 +153,13 @@ TEST_F(ConversationWindowTest, scrollingToTheTopLoadsOlderPagesUntilTheFirstMess
     ASSERT_TRUE(other) << "every demo user has a direct chat with the first one";
     ServicePeer writer = peer(loginOf(other));
     const qint64 chatId = writer.directChatWith(UserManager::defaultManager().ownUserId());
+    // The answer to "what is newer than the newest message" holds every message changed in the
+    // newest one's second, so the first page is posted a second after the older messages: a late
+    // look for newer messages then brings nothing older than the first page.
     for (int i = 1; i <= 65; ++i) {
+        if (i == 46) {
+            QTest::qWait(1100);
+        }
         writer.postMessage(chatId, "message " + std::to_string(i));
     }
     awaitTask(EntityManager::defaultManager().fetchAll());
