@@ -2,11 +2,11 @@
 
 #include "Net/CsrfToken.h"
 #include "Net/FormEncoding.h"
+#include "Net/NetworkManagers.h"
 #include "Net/ReplyDeadlines.h"
 #include "Net/RequestErrors.h"
 #include "Net/TrustedCertificates.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QDebug>
 #include <QNetworkAccessManager>
@@ -187,15 +187,12 @@ void Request::setConnectionTimeout() {
 }
 
 QNetworkAccessManager &Request::networkAccessManager() {
-    // Owned by the application object: its connections must close while the TLS backend still
-    // exists, not in the process's last clean-up, where they crash.
     static QPointer<QNetworkAccessManager> manager;
     TrustedCertificates::applyPending();
     if (!manager) {
-        manager = new QNetworkAccessManager(QCoreApplication::instance());
         // The session, the API key and the token cookie go along with a followed redirect: never
         // to another host, port or scheme (so never down to http either).
-        manager->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
+        manager = newNetworkManager(QNetworkRequest::SameOriginRedirectPolicy);
     }
     return *manager;
 }

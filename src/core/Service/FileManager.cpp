@@ -1,10 +1,10 @@
 #include "Service/FileManager.h"
 
+#include "Net/NetworkManagers.h"
 #include "Net/Request.h"
 #include "Net/TrustedCertificates.h"
 #include "Service/PrivateDirectory.h"
 
-#include <QCoreApplication>
 #include <QCoro/QCoroNetworkReply>
 #include <QCryptographicHash>
 #include <QDebug>
@@ -165,9 +165,8 @@ void FileManager::_finish(const QString &url, const std::optional<QString> &path
 QNetworkAccessManager &FileManager::_network() {
     TrustedCertificates::applyPending();
     if (!_networkAccessManager) {
-        _networkAccessManager = new QNetworkAccessManager(QCoreApplication::instance());
         // Never follow a redirect from https to http.
-        _networkAccessManager->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+        _networkAccessManager = newNetworkManager(QNetworkRequest::NoLessSafeRedirectPolicy);
     }
     return *_networkAccessManager;
 }

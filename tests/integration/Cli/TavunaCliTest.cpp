@@ -76,8 +76,10 @@ TEST_F(TavunaCliTest, LoginPrintsTheOwnUserAsOneLine) {
     EXPECT_EQ(result.lines[0].value(QStringLiteral("kind")), QStringLiteral("user"));
     EXPECT_GT(result.lines[0].value(QStringLiteral("id")).toInteger(), 0);
     EXPECT_FALSE(result.lines[0].value(QStringLiteral("mainText")).toString().isEmpty());
-    // Log lines go to standard error only, and never carry the password.
-    EXPECT_TRUE(result.errors.contains("api call: /login"));
+    // Log lines go to standard error only, and never carry the password. Nothing else is there:
+    // no warning from the end of the process either (its TLS connections close before Qt's TLS
+    // backend goes).
+    EXPECT_EQ(result.errors.trimmed().toStdString(), "api call: /login");
     EXPECT_FALSE(result.errors.contains(QByteArray::fromStdString(service->demoLogins()[0].password)));
 }
 
