@@ -58,6 +58,8 @@ protected:
     // Right-clicks a message's bubble (not the empty width of its row) and waits for its menu.
     void openMessageMenu(QQuickItem *row) {
         ASSERT_TRUE(row);
+        // A menu that is still closing (its fade) would take the click for itself.
+        ASSERT_TRUE(waitFor([this] { return !find("quoteMessage") || !find("quoteMessage")->isVisible(); }));
         QQuickItem *bubble =
             findWhere(row, [](QQuickItem *item) { return item->objectName() == "messageBubble"; });
         ASSERT_TRUE(bubble);
