@@ -1,5 +1,7 @@
 #include "Net/ReplyDeadlines.h"
 
+#include "Net/ReplyAbort.h"
+
 #include <QNetworkReply>
 
 namespace {
@@ -73,5 +75,6 @@ void ReplyDeadlines::expire() {
     _expired = true;
     // abort() emits finished at once, which would resume the awaiting coroutine inside this timer's
     // signal; let the event loop deliver it instead.
-    QMetaObject::invokeMethod(_reply, &QNetworkReply::abort, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        _reply, [reply = _reply] { abortReply(reply); }, Qt::QueuedConnection);
 }

@@ -1,5 +1,7 @@
 #include "Net/RequestsOnTheirWay.h"
 
+#include "Net/ReplyAbort.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QNetworkReply>
@@ -16,7 +18,7 @@ bool endRequestsOnTheirWay(std::chrono::milliseconds limit) {
             // An awaiting coroutine resumes inside abort() and may delete another reply of the list.
             if (reply && reply->isRunning()) {
                 anyRunning = true;
-                reply->abort();
+                abortReply(reply);
             }
         }
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);

@@ -7,8 +7,11 @@
 #include "TestCertificates.h"
 #include "TestHttpsServer.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QJsonArray>
+#include <QNetworkAccessManager>
 #include <QTcpServer>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -209,6 +212,35 @@ TEST_F(RequestWireTest, EndingTheRequestsOnTheirWayFinishesTheirCoroutinesAndThe
     EXPECT_TRUE(endRequestsOnTheirWay(std::chrono::seconds(5)));
     EXPECT_TRUE(secondStarted);
     EXPECT_TRUE(ended);
+}
+
+// Qt starts a request with a body on the next turn of the event loop: one ended before that turn
+// (a click's request, then quit) must stay unsent, and its coroutine must end once.
+TEST_F(RequestWireTest, ARequestEndedBeforeItStartedIsNeverSent) {
+    int ends = 0;
+    QObject::connect(&Request::networkAccessManager(), &QNetworkAccessManager::finished,
+                     &Request::networkAccessManager(), [&ends] { ++ends; });
+    int resumed = 0;
+    auto caller = [](int &resumed) -> QCoro::Task<> {
+        try {
+            co_await Request(QStringLiteral("/notifications"), RequestMethod::post).send();
+        } catch (const std::exception &) {
+        }
+        ++resumed;
+    };
+    auto running = caller(resumed);
+
+    EXPECT_TRUE(endRequestsOnTheirWay(std::chrono::seconds(5)));
+    EXPECT_EQ(resumed, 1);
+    // Events only, as after the client's last loop: QTest's wait would also delete the ended
+    // reply, and a late start with it.
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 1000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_TRUE(server->received().empty()) << "the cancelled request was sent after all";
+    EXPECT_EQ(ends, 1) << "the request's end was announced again";
+    EXPECT_EQ(resumed, 1);
 }
 
 TEST_F(RequestWireTest, ARefusedConnectionGivesNoAnswerCodeAndLogsOnlyTheCall) {
