@@ -218,8 +218,9 @@ TEST_F(RequestWireTest, EndingTheRequestsOnTheirWayFinishesTheirCoroutinesAndThe
 // (a click's request, then quit) must stay unsent, and its coroutine must end once.
 TEST_F(RequestWireTest, ARequestEndedBeforeItStartedIsNeverSent) {
     int ends = 0;
-    QObject::connect(&Request::networkAccessManager(), &QNetworkAccessManager::finished,
-                     &Request::networkAccessManager(), [&ends] { ++ends; });
+    const QObject counting; // ends the count with the test, before the fixture's own requests end
+    QObject::connect(&Request::networkAccessManager(), &QNetworkAccessManager::finished, &counting,
+                     [&ends] { ++ends; });
     int resumed = 0;
     auto caller = [](int &resumed) -> QCoro::Task<> {
         try {
