@@ -1,7 +1,7 @@
 // The download cache names a file after its URL: whatever the URL, the name is 32 hexadecimal
 // digits, optionally followed by a dot and a short extension of lower-case letters and digits, so
 // it stays one plain file name inside the cache directory.
-#include "Service/FileManager.h"
+#include "Files/FileManager.h"
 
 #include <QRegularExpression>
 #include <cstdint>

@@ -2,7 +2,7 @@
 #include "ProgramEntries.h"
 
 #include "Platform/SingleInstance.h"
-#include "Service/AppStartup.h"
+#include "Session/AppStartup.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -5,7 +5,7 @@
 #include "Platform/DesktopIdentity.h"
 #include "Platform/FreedesktopNotifications.h"
 #include "Platform/RendererChoice.h"
-#include "Service/StartupOptions.h"
+#include "Session/StartupOptions.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -8,11 +8,11 @@
 #include "EntityManagers/DetachedTask.h"
 #include "Localization/AppLocalizations.h"
 #include "Net/RequestsOnTheirWay.h"
-#include "Net/UpdateManager.h"
 #include "Platform/PlatformOverride.h"
 #include "Platform/ProcessWindowLauncher.h"
-#include "Service/AppStartup.h"
-#include "Service/Application.h"
+#include "Session/AppStartup.h"
+#include "Session/Application.h"
+#include "Session/UpdateManager.h"
 
 #include <QCommandLineParser>
 #include <QDebug>

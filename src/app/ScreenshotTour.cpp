@@ -6,9 +6,9 @@
 #include "EntityManagers/ChatManager.h"
 #include "EntityManagers/MessageManager.h"
 #include "EntityManagers/UserManager.h"
-#include "Service/FileManager.h"
-#include "Service/NotifierManager.h"
-#include "Service/SettingsManager.h"
+#include "EventBus/NotifierManager.h"
+#include "Files/FileManager.h"
+#include "Settings/SettingsManager.h"
 
 #include <QCoroTimer>
 #include <QDebug>

@@ -1,6 +1,6 @@
 #include "ProgramEntries.h"
 
-#include "Service/EntryPoint.h"
+#include "Session/EntryPoint.h"
 
 #include <QDebug>
 #include <QtQml/QQmlExtensionPlugin>

@@ -1,7 +1,7 @@
 #include "CliCommands.h"
 
 #include "ExitCode.h"
-#include "Net/LoginManager.h"
+#include "Session/LoginManager.h"
 
 #include <cstdio>
 

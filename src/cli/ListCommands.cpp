@@ -10,7 +10,7 @@
 #include "EntityManagers/MessageManager.h"
 #include "EntityManagers/NotificationManager.h"
 #include "EntityManagers/UserManager.h"
-#include "Net/LoginManager.h"
+#include "Session/LoginManager.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "JsonLines.h"
 
 #include "EntityManagers/MessageManager.h"
-#include "Net/LoginManager.h"
+#include "Session/LoginManager.h"
 
 #include <QFile>
 #include <QFileInfo>

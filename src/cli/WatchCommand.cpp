@@ -3,7 +3,7 @@
 #include "ToastPrinter.h"
 
 #include "EntityManagers/EntityManager.h"
-#include "Net/UpdateManager.h"
+#include "Session/UpdateManager.h"
 
 #include <QCoro/QCoroTimer>
 

@@ -6,7 +6,7 @@
 
 #include "Net/ServiceConfigurationLoader.h"
 #include "Net/ServiceSetup.h"
-#include "Service/SettingsManager.h"
+#include "Settings/SettingsManager.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -7,7 +7,7 @@
 #include "FakeStatusNotifierWatcher.h"
 
 #include "Platform/FreedesktopNotifications.h"
-#include "Service/SettingsManager.h"
+#include "Settings/SettingsManager.h"
 
 #include <QQuickWindow>
 

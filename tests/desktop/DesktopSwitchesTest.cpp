@@ -8,7 +8,7 @@
 
 #include "Platform/AutostartEntry.h"
 #include "Platform/BackgroundCheckTimer.h"
-#include "Service/SettingsManager.h"
+#include "Settings/SettingsManager.h"
 
 #include <QAbstractItemModelTester>
 #include <QFile>

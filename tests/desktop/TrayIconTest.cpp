@@ -4,10 +4,10 @@
 #include "AwaitDBusCall.h"
 #include "FakeStatusNotifierWatcher.h"
 
+#include "EventBus/NotifierManager.h"
 #include "Localization/AppLocalizations.h"
 #include "Platform/DBusMenuTypes.h"
 #include "Platform/StatusNotifierTypes.h"
-#include "Service/NotifierManager.h"
 
 #include <QDBusMetaType>
 #include <QSignalSpy>

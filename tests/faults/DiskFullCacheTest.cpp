@@ -1,9 +1,9 @@
 // The download cache on a disk that fills up: a small tmpfs of its own, where the test may mount
 // one (it needs the right to mount; elsewhere it is skipped with that reason).
 #include "AwaitTask.h"
+#include "Files/FileManager.h"
 #include "Net/Request.h"
 #include "Net/TrustedCertificates.h"
-#include "Service/FileManager.h"
 #include "TestCertificates.h"
 #include "TestHttpsServer.h"
 

@@ -2,21 +2,21 @@
 // one row per fault. For each: nothing crashes, the draft and the stored messages survive, at most
 // one poll is in flight at any time, and a message posted once the fault has ended arrives within
 // 10 s.
-#include "../unit/Service/FakePlatform.h"
 #include "AwaitTask.h"
 #include "ClientConnection.h"
 #include "EntityManagers/ChatManager.h"
 #include "EntityManagers/EntityManager.h"
 #include "EntityManagers/MessageManager.h"
 #include "EntityManagers/UserManager.h"
-#include "Net/LoginManager.h"
+#include "FakePlatform.h"
 #include "Net/Request.h"
-#include "Net/UpdateManager.h"
 #include "Platform/PlatformOverride.h"
-#include "Service/SettingsManager.h"
 #include "ServiceClient.h"
 #include "ServicePeer.h"
 #include "ServiceProcess.h"
+#include "Session/LoginManager.h"
+#include "Session/UpdateManager.h"
+#include "Settings/SettingsManager.h"
 
 #include <QElapsedTimer>
 #include <QTcpServer>

@@ -5,17 +5,17 @@
 #include "ClientConnection.h"
 #include "EntityManagers/EntityManager.h"
 #include "EntityManagers/UserManager.h"
+#include "EventBus/NotifierManager.h"
 #include "FakeNotificationServer.h"
-#include "Net/LoginManager.h"
 #include "Net/Request.h"
 #include "Net/TrustedCertificates.h"
+#include "Notifications/PlatformNotificationManager.h"
 #include "Platform/FreedesktopNotifications.h"
 #include "Platform/PlatformOverride.h"
-#include "Service/NotifierManager.h"
-#include "Service/PlatformNotificationManager.h"
-#include "Service/SettingsManager.h"
 #include "ServicePeer.h"
 #include "ServiceProcess.h"
+#include "Session/LoginManager.h"
+#include "Settings/SettingsManager.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -1,7 +1,7 @@
 // Credentials against the real Secret Service: these cases run on a private session bus with an
 // unlocked keyring of their own (see tests/support/with-session-bus).
 #include "Platform/KeychainCredentialStore.h"
-#include "Service/SettingsManager.h"
+#include "Settings/SettingsManager.h"
 
 #include <QCoroTask>
 #include <QDirIterator>

@@ -10,7 +10,7 @@
 #include "Platform/DesktopIdentity.h"
 #include "Platform/FreedesktopNotifications.h"
 #include "Platform/SingleInstance.h"
-#include "Service/SettingsManager.h"
+#include "Settings/SettingsManager.h"
 
 #include <QCoreApplication>
 #include <QDebug>

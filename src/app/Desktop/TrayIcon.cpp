@@ -3,11 +3,11 @@
 #include "TrayIconImage.h"
 #include "WindowPresenter.h"
 
+#include "EventBus/NotifierManager.h"
 #include "Platform/DBusMenu.h"
 #include "Platform/DesktopIdentity.h"
 #include "Platform/StatusNotifierItem.h"
 #include "Platform/StatusNotifierRegistration.h"
-#include "Service/NotifierManager.h"
 
 #include <QCoreApplication>
 #include <QDBusConnectionInterface>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Service/Notifier.h"
+#include "EventBus/Notifier.h"
 
 #include <QDBusConnection>
 #include <QImage>

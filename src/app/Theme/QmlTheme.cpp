@@ -1,7 +1,7 @@
 #include "QmlTheme.h"
 
-#include "Service/NotifierManager.h"
-#include "Service/SettingsManager.h"
+#include "EventBus/NotifierManager.h"
+#include "Settings/SettingsManager.h"
 
 namespace {
 QColor orInvalid(const std::optional<QColor> &color) {

@@ -1,7 +1,7 @@
 #include "ThemeElements.h"
 
 #include "QmlTheme.h"
-#include "Service/SettingsManager.h"
+#include "Settings/SettingsManager.h"
 
 ThemeElements::ThemeElements(QmlTheme *owner)
     : QObject(owner) {

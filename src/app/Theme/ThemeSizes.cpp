@@ -1,7 +1,7 @@
 #include "ThemeSizes.h"
 
 #include "QmlTheme.h"
-#include "Service/SettingsManager.h"
+#include "Settings/SettingsManager.h"
 
 ThemeSizes::ThemeSizes(Table table, QmlTheme *owner)
     : QObject(owner)

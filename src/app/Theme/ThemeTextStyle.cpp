@@ -1,7 +1,7 @@
 #include "ThemeTextStyle.h"
 
 #include "QmlTheme.h"
-#include "Service/SettingsManager.h"
+#include "Settings/SettingsManager.h"
 
 ThemeTextStyle::ThemeTextStyle(ATheme::TextStyles style, QmlTheme *owner)
     : QObject(owner)

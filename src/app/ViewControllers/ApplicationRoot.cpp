@@ -1,7 +1,7 @@
 #include "ApplicationRoot.h"
 
-#include "Service/NotifierManager.h"
-#include "Service/SettingsManager.h"
+#include "EventBus/NotifierManager.h"
+#include "Settings/SettingsManager.h"
 
 ApplicationRoot::ApplicationRoot(QObject *parent)
     : QObject(parent)

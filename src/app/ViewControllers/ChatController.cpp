@@ -4,11 +4,11 @@
 #include "EntityManagers/DetachedTask.h"
 #include "EntityManagers/EntityManager.h"
 #include "EntityManagers/MessageManager.h"
+#include "EventBus/NotifierManager.h"
 #include "Localization/DateFormatter.h"
-#include "Net/LoginManager.h"
-#include "Service/AppStateManager.h"
-#include "Service/NotifierManager.h"
-#include "Service/PlatformNotificationManager.h"
+#include "Notifications/AppStateManager.h"
+#include "Notifications/PlatformNotificationManager.h"
+#include "Session/LoginManager.h"
 
 #include <QClipboard>
 #include <QCoreApplication>

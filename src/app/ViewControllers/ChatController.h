@@ -2,8 +2,8 @@
 
 #include "ComposerController.h"
 #include "Entities/Chat.h"
+#include "EventBus/Notifier.h"
 #include "MessageListModel.h"
-#include "Service/Notifier.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>

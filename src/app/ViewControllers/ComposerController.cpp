@@ -6,8 +6,8 @@
 #include "EntityManagers/EntityManager.h"
 #include "EntityManagers/MessageManager.h"
 #include "EntityManagers/UserManager.h"
-#include "Net/LoginManager.h"
-#include "Service/SettingsManager.h"
+#include "Session/LoginManager.h"
+#include "Settings/SettingsManager.h"
 
 #include <QDebug>
 #include <QPointer>

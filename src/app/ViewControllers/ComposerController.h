@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Service/FileSelectManager.h"
+#include "Files/FileSelectManager.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>

@@ -3,7 +3,7 @@
 #include "EntityManagers/DetachedTask.h"
 #include "Platform/AutostartEntry.h"
 #include "Platform/BackgroundCheckTimer.h"
-#include "Service/SettingsManager.h"
+#include "Settings/SettingsManager.h"
 
 #include <QCoreApplication>
 

@@ -4,8 +4,8 @@
 #include "Entities/User.h"
 #include "EntityListSources.h"
 #include "EntityManagers/DetachedTask.h"
+#include "EventBus/NotifierManager.h"
 #include "ListItemTexts.h"
-#include "Service/NotifierManager.h"
 
 #include <QDebug>
 #include <QPointer>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Entities/IListEntity.h"
+#include "EventBus/Notifier.h"
+#include "EventBus/NotifierEvent.h"
 #include "Net/Response.h"
-#include "Service/Notifier.h"
-#include "Service/NotifierEvent.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>

@@ -5,7 +5,7 @@
 #include "EntityManagers/EntityManager.h"
 #include "EntityManagers/EventManager.h"
 #include "EntityManagers/NotificationManager.h"
-#include "Service/SettingsManager.h"
+#include "Settings/SettingsManager.h"
 
 #include <QDebug>
 

@@ -2,10 +2,10 @@
 
 #include "EntityManagers/DetachedTask.h"
 #include "EntityManagers/EntityManager.h"
-#include "Net/LoginManager.h"
-#include "Net/UpdateManager.h"
-#include "Service/NotifierManager.h"
-#include "Service/SettingsManager.h"
+#include "EventBus/NotifierManager.h"
+#include "Session/LoginManager.h"
+#include "Session/UpdateManager.h"
+#include "Settings/SettingsManager.h"
 
 #include <QPointer>
 

@@ -4,11 +4,11 @@
 #include "EntityManagers/EventManager.h"
 #include "EntityManagers/NotificationManager.h"
 #include "EntityManagers/UserManager.h"
-#include "Net/UpdateManager.h"
-#include "Net/VersionDialogTexts.h"
-#include "Service/AppStateManager.h"
-#include "Service/PlatformNotificationManager.h"
-#include "Service/SettingsManager.h"
+#include "Notifications/AppStateManager.h"
+#include "Notifications/PlatformNotificationManager.h"
+#include "Session/UpdateManager.h"
+#include "Session/VersionDialogTexts.h"
+#include "Settings/SettingsManager.h"
 
 #include <QGuiApplication>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Service/Notifier.h"
-#include "Service/NotifierManager.h"
+#include "EventBus/Notifier.h"
+#include "EventBus/NotifierManager.h"
 
 #include <QObject>
 #include <QQmlEngine>

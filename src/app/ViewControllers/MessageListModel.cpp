@@ -6,7 +6,7 @@
 #include "EntityManagers/UserManager.h"
 #include "MessageBubbleTexts.h"
 #include "Platform/Clock.h"
-#include "Service/SettingsManager.h"
+#include "Settings/SettingsManager.h"
 #include "TextWithLinks.h"
 
 #include <QDebug>

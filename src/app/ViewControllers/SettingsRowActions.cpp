@@ -5,11 +5,11 @@
 #include "EntityManagers/DetachedTask.h"
 #include "EntityManagers/EventManager.h"
 #include "EntityManagers/NotificationManager.h"
-#include "Net/LoginManager.h"
-#include "Net/UpdateManager.h"
-#include "Service/NotifierManager.h"
-#include "Service/PlatformNotificationManager.h"
-#include "Service/SettingsManager.h"
+#include "EventBus/NotifierManager.h"
+#include "Notifications/PlatformNotificationManager.h"
+#include "Session/LoginManager.h"
+#include "Session/UpdateManager.h"
+#include "Settings/SettingsManager.h"
 
 #include <QTimer>
 

@@ -1,8 +1,8 @@
 #include "SettingsRowsModel.h"
 
 #include "EntityManagers/DetachedTask.h"
-#include "Net/AppVersion.h"
-#include "Service/SettingsManager.h"
+#include "Session/AppVersion.h"
+#include "Settings/SettingsManager.h"
 #include "SettingsRowActions.h"
 
 #include <QDebug>

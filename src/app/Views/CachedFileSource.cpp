@@ -1,7 +1,7 @@
 #include "CachedFileSource.h"
 
 #include "EntityManagers/DetachedTask.h"
-#include "Service/FileManager.h"
+#include "Files/FileManager.h"
 
 #include <QPointer>
 

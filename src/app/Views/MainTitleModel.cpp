@@ -1,7 +1,7 @@
 #include "MainTitleModel.h"
 
 #include "EntityManagers/EntityManager.h"
-#include "Service/NotifierManager.h"
+#include "EventBus/NotifierManager.h"
 
 MainTitleModel::MainTitleModel(QObject *parent)
     : QObject(parent)

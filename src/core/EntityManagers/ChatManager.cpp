@@ -1,10 +1,10 @@
 #include "EntityManagers/ChatManager.h"
 
 #include "EntityManagers/UserManager.h"
-#include "Net/LoginManager.h"
+#include "EventBus/NotifierManager.h"
 #include "Net/Request.h"
-#include "Service/AppStateManager.h"
-#include "Service/NotifierManager.h"
+#include "Notifications/AppStateManager.h"
+#include "Session/LoginManager.h"
 #include "Json/JsonParseError.h"
 #include "Json/JsonReader.h"
 

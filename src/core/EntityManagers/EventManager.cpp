@@ -2,13 +2,13 @@
 
 #include "EntityManagers/DetachedTask.h"
 #include "EntityManagers/UserManager.h"
-#include "Net/LoginManager.h"
+#include "EventBus/NotifierManager.h"
 #include "Net/Request.h"
+#include "Notifications/AppStateManager.h"
+#include "Notifications/PlatformNotificationManager.h"
 #include "Platform/Clock.h"
-#include "Service/AppStateManager.h"
-#include "Service/NotifierManager.h"
-#include "Service/PlatformNotificationManager.h"
-#include "Service/SettingsManager.h"
+#include "Session/LoginManager.h"
+#include "Settings/SettingsManager.h"
 #include "Json/JsonParseError.h"
 
 #include <QDebug>

@@ -3,9 +3,9 @@
 #include "Entities/EntityTime.h"
 #include "EntityManagers/ChatManager.h"
 #include "EntityManagers/UserManager.h"
-#include "Net/LoginManager.h"
+#include "EventBus/NotifierManager.h"
 #include "Net/Request.h"
-#include "Service/NotifierManager.h"
+#include "Session/LoginManager.h"
 #include "Json/JsonParseError.h"
 #include "Json/JsonReader.h"
 

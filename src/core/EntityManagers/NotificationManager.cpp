@@ -4,12 +4,12 @@
 #include "EntityManagers/DetachedTask.h"
 #include "EntityManagers/EventManager.h"
 #include "EntityManagers/UserManager.h"
-#include "Net/LoginManager.h"
+#include "EventBus/NotifierManager.h"
 #include "Net/Request.h"
-#include "Service/AppStateManager.h"
-#include "Service/NotifierManager.h"
-#include "Service/PlatformNotificationManager.h"
-#include "Service/SettingsManager.h"
+#include "Notifications/AppStateManager.h"
+#include "Notifications/PlatformNotificationManager.h"
+#include "Session/LoginManager.h"
+#include "Settings/SettingsManager.h"
 #include "Json/JsonReader.h"
 
 #include <QDebug>

@@ -1,8 +1,8 @@
 #include "EntityManagers/UserManager.h"
 
-#include "Net/LoginManager.h"
 #include "Net/Request.h"
 #include "Net/RequestErrors.h"
+#include "Session/LoginManager.h"
 #include "Json/JsonParseError.h"
 #include "Json/JsonReader.h"
 

@@ -1,6 +1,6 @@
-#include "CredentialStore.h"
+#include "Platform/CredentialStore.h"
 
-#include "KeychainCredentialStore.h"
+#include "Platform/KeychainCredentialStore.h"
 
 namespace {
 std::unique_ptr<CredentialStore> &installedStore() {

@@ -1,4 +1,4 @@
-#include "FreedesktopNotifications.h"
+#include "Platform/FreedesktopNotifications.h"
 
 #include <QCoroSignal>
 #include <QDBusMessage>

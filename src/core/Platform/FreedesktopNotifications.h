@@ -1,7 +1,7 @@
 #pragma once
 
-#include "NotificationService.h"
-#include "ToastService.h"
+#include "Platform/NotificationService.h"
+#include "Platform/ToastService.h"
 
 #include <QDBusConnection>
 #include <QDBusPendingCall>

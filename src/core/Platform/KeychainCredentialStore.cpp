@@ -1,4 +1,4 @@
-#include "KeychainCredentialStore.h"
+#include "Platform/KeychainCredentialStore.h"
 
 #include <QCoroSignal>
 #include <QDebug>

@@ -1,4 +1,4 @@
-#include "NotificationService.h"
+#include "Platform/NotificationService.h"
 
 #include <QDebug>
 

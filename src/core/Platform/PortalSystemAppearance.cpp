@@ -1,4 +1,4 @@
-#include "PortalSystemAppearance.h"
+#include "Platform/PortalSystemAppearance.h"
 
 #include <QDBusMessage>
 #include <QDBusVariant>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SystemAppearance.h"
+#include "Platform/SystemAppearance.h"
 
 #include <QDBusConnection>
 

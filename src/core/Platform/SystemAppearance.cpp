@@ -1,6 +1,6 @@
-#include "SystemAppearance.h"
+#include "Platform/SystemAppearance.h"
 
-#include "PortalSystemAppearance.h"
+#include "Platform/PortalSystemAppearance.h"
 
 namespace {
 std::unique_ptr<SystemAppearance> &installedAppearance() {

@@ -1,4 +1,4 @@
-#include "ToastService.h"
+#include "Platform/ToastService.h"
 
 #include <QDebug>
 

@@ -1,4 +1,4 @@
-#include "UrlOpener.h"
+#include "Platform/UrlOpener.h"
 
 #include <QDebug>
 #include <QDesktopServices>

@@ -1,4 +1,4 @@
-#include "ATheme.h"
+#include "Themes/ATheme.h"
 
 #include <array>
 #include <cmath>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "TextStyle.h"
-#include "ThemePalette.h"
-#include "ToolkitTheme.h"
+#include "Themes/TextStyle.h"
+#include "Themes/ThemePalette.h"
+#include "Themes/ToolkitTheme.h"
 
 #include <QColor>
 #include <QObject>

@@ -1,4 +1,4 @@
-#include "TavunaClassic.h"
+#include "Themes/TavunaClassic.h"
 
 #include <array>
 

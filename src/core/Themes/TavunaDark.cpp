@@ -1,4 +1,4 @@
-#include "TavunaDark.h"
+#include "Themes/TavunaDark.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ATheme.h"
+#include "Themes/ATheme.h"
 
 // The dark theme.
 class TavunaDark : public ATheme {

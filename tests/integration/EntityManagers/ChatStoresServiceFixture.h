@@ -1,17 +1,17 @@
 #pragma once
 
-#include "../../unit/Service/FakePlatform.h"
 #include "AwaitTask.h"
 #include "ClientConnection.h"
 #include "EntityManagers/ChatManager.h"
 #include "EntityManagers/MessageManager.h"
 #include "EntityManagers/UserManager.h"
-#include "Net/LoginManager.h"
+#include "FakePlatform.h"
 #include "Net/Request.h"
 #include "Net/TrustedCertificates.h"
 #include "Platform/PlatformOverride.h"
-#include "Service/SettingsManager.h"
 #include "ServiceProcess.h"
+#include "Session/LoginManager.h"
+#include "Settings/SettingsManager.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

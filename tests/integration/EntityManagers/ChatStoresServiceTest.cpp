@@ -1,6 +1,6 @@
 #include "ChatStoresServiceFixture.h"
 
-#include "Service/NotifierManager.h"
+#include "EventBus/NotifierManager.h"
 
 #include <QStringList>
 

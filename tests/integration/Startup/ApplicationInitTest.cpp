@@ -1,11 +1,11 @@
 // What the main window starts once it is built, against the real service: the order of the steps,
 // and nothing at all without a stored password.
-#include "../Net/LoginManagerServiceFixture.h"
+#include "../Session/LoginManagerServiceFixture.h"
 #include "EntityManagers/EntityManager.h"
-#include "Net/LoginManager.h"
-#include "Net/UpdateManager.h"
-#include "Service/Application.h"
-#include "Service/NotifierManager.h"
+#include "EventBus/NotifierManager.h"
+#include "Session/Application.h"
+#include "Session/LoginManager.h"
+#include "Session/UpdateManager.h"
 
 #include <QStringList>
 #include <QTest>

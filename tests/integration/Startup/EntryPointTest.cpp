@@ -1,4 +1,4 @@
-#include "Service/EntryPoint.h"
+#include "Session/EntryPoint.h"
 
 #include <gtest/gtest.h>
 

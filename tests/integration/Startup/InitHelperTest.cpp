@@ -1,14 +1,14 @@
 // The shared start-up, in this process: the default locale from the system's, the settings, the
 // download cache.
-#include "Service/AppStartup.h"
+#include "Session/AppStartup.h"
 
-#include "../../unit/Service/FakeNotificationPlatform.h"
-#include "../../unit/Service/FakePlatform.h"
 #include "AwaitTask.h"
+#include "FakeNotificationPlatform.h"
+#include "FakePlatform.h"
+#include "Files/FileManager.h"
 #include "Localization/DefaultLocale.h"
 #include "Platform/PlatformOverride.h"
-#include "Service/FileManager.h"
-#include "Service/SettingsManager.h"
+#include "Settings/SettingsManager.h"
 
 #include <QSettings>
 #include <QTemporaryDir>

@@ -1,11 +1,11 @@
 // The options of a run: the state directory and credentials that hold for this run only.
-#include "Service/StartupOptions.h"
+#include "Session/StartupOptions.h"
 
-#include "../../unit/Service/FakePlatform.h"
 #include "AwaitTask.h"
+#include "FakePlatform.h"
+#include "Files/FileManager.h"
 #include "Platform/PlatformOverride.h"
-#include "Service/FileManager.h"
-#include "Service/SettingsManager.h"
+#include "Settings/SettingsManager.h"
 
 #include <QCommandLineParser>
 #include <QFile>

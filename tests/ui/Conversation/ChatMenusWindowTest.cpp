@@ -8,8 +8,8 @@
 #include "EntityManagers/EntityManager.h"
 #include "EntityManagers/MessageManager.h"
 #include "EntityManagers/UserManager.h"
+#include "EventBus/NotifierManager.h"
 #include "MessageListModel.h"
-#include "Service/NotifierManager.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

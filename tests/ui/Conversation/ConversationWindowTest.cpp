@@ -8,10 +8,10 @@
 #include "EntityManagers/EntityManager.h"
 #include "EntityManagers/MessageManager.h"
 #include "EntityManagers/UserManager.h"
+#include "EventBus/NotifierManager.h"
+#include "Files/FileManager.h"
 #include "MessageListModel.h"
-#include "Service/AppStateManager.h"
-#include "Service/FileManager.h"
-#include "Service/NotifierManager.h"
+#include "Notifications/AppStateManager.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>

@@ -6,7 +6,7 @@
 
 #include "GalleryController.h"
 
-#include "Service/FileManager.h"
+#include "Files/FileManager.h"
 
 #include <QBuffer>
 #include <QImage>

@@ -1,14 +1,14 @@
 // The gallery in the real window against the demo service: a picture sent through the composer
 // is tapped in its bubble, fitted on its page, handed to the viewer window and to the browser.
-#include "../../unit/Service/FakeNotificationPlatform.h"
 #include "../Window/MainWindowFixture.h"
+#include "FakeNotificationPlatform.h"
 #include "FakeWindowLauncher.h"
 
 #include "ChatController.h"
 #include "ComposerController.h"
 #include "EntityManagers/ChatManager.h"
+#include "EventBus/NotifierManager.h"
 #include "ImageZoom.h"
-#include "Service/NotifierManager.h"
 
 #include <QFileInfo>
 #include <QImage>

@@ -9,9 +9,9 @@
 #include "EntityManagers/ChatManager.h"
 #include "EntityManagers/EntityManager.h"
 #include "EntityManagers/UserManager.h"
+#include "EventBus/NotifierManager.h"
 #include "GroupMemberController.h"
 #include "GroupSettingsController.h"
-#include "Service/NotifierManager.h"
 
 #include <QFile>
 #include <QFileInfo>

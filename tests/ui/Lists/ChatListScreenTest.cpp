@@ -6,7 +6,7 @@
 #include "EntityManagers/EntityManager.h"
 #include "EntityManagers/UserManager.h"
 #include "ListItemTexts.h"
-#include "Net/LoginManager.h"
+#include "Session/LoginManager.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>

@@ -2,8 +2,8 @@
 #include "QmlTestEngine.h"
 #include "RoundImageView.h"
 
+#include "Files/FileManager.h"
 #include "ListImageSource.h"
-#include "Service/FileManager.h"
 
 #include <QBuffer>
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
 #include "QmlTestEngine.h"
 #include "QuickWindowHelpers.h"
 
-#include "../../unit/Service/FakeNotificationPlatform.h"
+#include "FakeNotificationPlatform.h"
 #include "LinkifiedText.h"
 #include "Platform/PlatformOverride.h"
 

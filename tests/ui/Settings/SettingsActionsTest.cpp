@@ -4,8 +4,8 @@
 #include "Entities/Event.h"
 #include "EntityManagers/EventManager.h"
 #include "EntityManagers/NotificationManager.h"
-#include "Net/LoginManager.h"
-#include "Service/PlatformNotificationManager.h"
+#include "Notifications/PlatformNotificationManager.h"
+#include "Session/LoginManager.h"
 
 #include <QJsonArray>
 #include <QSignalSpy>

@@ -1,8 +1,8 @@
 #include "QmlTheme.h"
 #include "QmlTestEngine.h"
 
-#include "Service/NotifierManager.h"
-#include "Service/SettingsManager.h"
+#include "EventBus/NotifierManager.h"
+#include "Settings/SettingsManager.h"
 
 #include <QFile>
 #include <QFont>

@@ -1,6 +1,6 @@
 #include "MainTitleModel.h"
 
-#include "Service/NotifierManager.h"
+#include "EventBus/NotifierManager.h"
 
 #include <QTest>
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "ClientConnection.h"
 
 #include "EntityManagers/EntityManager.h"
-#include "Net/UpdateManager.h"
+#include "Session/UpdateManager.h"
 #include "Views/FileDialogRequests.h"
 
 #include <QQuickStyle>

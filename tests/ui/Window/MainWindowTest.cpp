@@ -9,11 +9,11 @@
 #include "EntityManagers/EventManager.h"
 #include "EntityManagers/NotificationManager.h"
 #include "EntityManagers/UserManager.h"
-#include "Net/LoginManager.h"
-#include "Net/UpdateManager.h"
-#include "Net/VersionDialogTexts.h"
-#include "Service/NotifierManager.h"
-#include "Service/SettingsManager.h"
+#include "EventBus/NotifierManager.h"
+#include "Session/LoginManager.h"
+#include "Session/UpdateManager.h"
+#include "Session/VersionDialogTexts.h"
+#include "Settings/SettingsManager.h"
 #include "SettingsRowsModel.h"
 
 #include <QPointer>

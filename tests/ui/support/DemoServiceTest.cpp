@@ -3,8 +3,8 @@
 #include "AwaitTask.h"
 #include "ClientConnection.h"
 
-#include "Service/FileManager.h"
-#include "Service/SettingsManager.h"
+#include "Files/FileManager.h"
+#include "Settings/SettingsManager.h"
 
 void DemoServiceTest::SetUp() {
     service = std::make_unique<ServiceProcess>(serviceOptions);

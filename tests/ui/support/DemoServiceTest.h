@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../../unit/Service/FakePlatform.h"
+#include "FakePlatform.h"
 #include "ServiceProcess.h"
 
 #include "Platform/PlatformOverride.h"

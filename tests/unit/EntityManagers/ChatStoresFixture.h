@@ -4,9 +4,9 @@
 #include "ClientConnection.h"
 
 #include "AwaitTask.h"
+#include "EventBus/NotifierManager.h"
 #include "Net/Request.h"
 #include "Net/TrustedCertificates.h"
-#include "Service/NotifierManager.h"
 #include "TestCertificates.h"
 #include "TestHttpsServer.h"
 

@@ -1,6 +1,6 @@
 #include "EntityManagers/EventManager.h"
 
-#include "Service/PlatformNotificationManager.h"
+#include "Notifications/PlatformNotificationManager.h"
 #include "StoreTest.h"
 
 #include <QJsonArray>

@@ -2,7 +2,7 @@
 
 #include "EntityManagers/ChatManager.h"
 #include "EntityManagers/EventManager.h"
-#include "Service/PlatformNotificationManager.h"
+#include "Notifications/PlatformNotificationManager.h"
 #include "StoreTest.h"
 
 #include <QJsonArray>

@@ -1,15 +1,15 @@
 #pragma once
 
-#include "../Service/FakeNotificationPlatform.h"
-#include "../Service/FakePlatform.h"
 #include "AwaitTask.h"
 #include "ClientConnection.h"
 #include "EntityManagers/UserManager.h"
+#include "EventBus/NotifierManager.h"
+#include "FakeNotificationPlatform.h"
+#include "FakePlatform.h"
 #include "Net/Request.h"
 #include "Net/TrustedCertificates.h"
 #include "Platform/PlatformOverride.h"
-#include "Service/NotifierManager.h"
-#include "Service/SettingsManager.h"
+#include "Settings/SettingsManager.h"
 #include "TestCertificates.h"
 #include "TestHttpsServer.h"
 

@@ -1,0 +1,23 @@
+#include "Session/Application.h"
+
+#include "EntityManagers/DetachedTask.h"
+#include "EntityManagers/EntityManager.h"
+#include "Notifications/PlatformNotificationManager.h"
+#include "Session/LoginManager.h"
+#include "Session/UpdateManager.h"
+#include "Settings/SettingsManager.h"
+
+QCoro::Task<void> Application::init() {
+    const SettingsManager &settings = SettingsManager::defaultManager();
+    if (!settings.hasLoginCredentials())
+        co_return; // the login screen takes over
+    // Whatever the login's result: without a session the stores answer with their failure and the
+    // update timer keeps trying.
+    co_await LoginManager::defaultManager().login(settings.getValue(SettingsManager::usernameKey),
+                                                  settings.getValue(SettingsManager::passwordKey));
+    co_await EntityManager::defaultManager().fetchAll();
+    UpdateManager::defaultManager().startForegroundUpdates();
+    PlatformNotificationManager::defaultManager().requestPermissions();
+    startDetached(UpdateManager::defaultManager().checkForAppUpdatesWithInfoDialog(false),
+                  QStringLiteral("the version check"));
+}

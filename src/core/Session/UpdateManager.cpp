@@ -1,0 +1,148 @@
+#include "Session/UpdateManager.h"
+
+#include "EntityManagers/ChatManager.h"
+#include "EntityManagers/DetachedTask.h"
+#include "EntityManagers/EntityManager.h"
+#include "EntityManagers/NotificationManager.h"
+#include "Session/LoginManager.h"
+#include "Settings/SettingsManager.h"
+
+#include <QCoro/QCoroTimer>
+#include <QDebug>
+#include <QVariant>
+#include <exception>
+#include <memory>
+
+UpdateManager &UpdateManager::defaultManager() {
+    static UpdateManager _defaultManager;
+    return _defaultManager;
+}
+
+UpdateManager::UpdateManager()
+    : _steps(defaultRunSteps()) {
+    _runStart.start();
+}
+
+UpdateManager::~UpdateManager() {
+    delete _timer;
+}
+
+namespace {
+// The poll's change time is taken as seen only once the fetch of the changes got through. A fetch
+// whose requests failed (a session that ended between the poll and the fetch, a lost connection)
+// leaves the chat store's last-fetch time as it was; the next poll then reports the same changes
+// again instead of dropping them until something else changes. A fetch that got through within
+// the same second as the one before looks the same, and costs one more fetch.
+QCoro::Task<> fetchChanges(qint64 changesAfter) {
+    const std::optional<QString> fetchedBefore = ChatManager::defaultManager().lastFetched();
+    co_await EntityManager::defaultManager().fetchAll(true);
+    if (ChatManager::defaultManager().lastFetched() == fetchedBefore)
+        NotificationManager::defaultManager().reportChangesAgainAfter(changesAfter);
+}
+} // namespace
+
+UpdateManager::RunSteps UpdateManager::defaultRunSteps() {
+    // The change time before the poll's answer was taken, for the fetch that follows it.
+    auto changesAfter = std::make_shared<qint64>(0);
+    return {
+        [] {
+            return LoginManager::defaultManager().loginIfFailed(
+                [] { return NotificationManager::defaultManager().listenForNotificationUpdates(true); });
+        },
+        [changesAfter](const Response &response) {
+            auto &notifications = NotificationManager::defaultManager();
+            *changesAfter = notifications.lastChangeTimestamp();
+            return notifications.handleListenerResponse(response);
+        },
+        [changesAfter] {
+            startDetached(fetchChanges(*changesAfter), QStringLiteral("fetching the changes"));
+        },
+    };
+}
+
+void UpdateManager::startForegroundUpdates() {
+    stopForegroundUpdates();
+    qDebug() << "started updates";
+    if (!_timer) {
+        _timer = new QTimer();
+        _timer->setTimerType(Qt::PreciseTimer);
+        QObject::connect(_timer, &QTimer::timeout, [this] { tick(); });
+    }
+    _timer->start(_timing.period);
+}
+
+void UpdateManager::resumeForegroundUpdates() {
+    if (!_timer || !LoginManager::sid())
+        return;
+    startForegroundUpdates();
+}
+
+void UpdateManager::stopForegroundUpdates() {
+    if (!isRunning()) {
+        return;
+    }
+    _timer->stop();
+    _busy = false;
+    _currentRunNumber = 0;
+}
+
+void UpdateManager::tick() {
+    if (_busy) {
+        if (_runStart.elapsed() > _timing.restartAfter.count()) {
+            qDebug() << "timer restarted!";
+            // The hanging run is left alone; its number is no longer current when it ends.
+            startForegroundUpdates();
+        }
+        return;
+    }
+    _runStart.restart();
+    _busy = true;
+    _currentRunNumber = ++_lastRunNumber;
+    run(_currentRunNumber);
+}
+
+QCoro::Task<> UpdateManager::run(quint64 runNumber) {
+    try {
+        const Response response = co_await _steps.poll();
+        if (response.errorCode() == Response::noAnswerCode) {
+            // The busy flag stays set meanwhile, so no tick polls a dead network.
+            co_await QCoro::sleepFor(_timing.pauseAfterNoAnswer);
+        }
+        if (_steps.reportsChange(response)) {
+            _steps.startIncrementalFetch();
+        }
+    } catch (const std::exception &error) {
+        qDebug().noquote() << QStringLiteral("timer failed: ") + QString::fromUtf8(error.what());
+    }
+    if (runNumber == _currentRunNumber) {
+        _busy = false;
+        _currentRunNumber = 0;
+    }
+}
+
+QCoro::Task<bool> UpdateManager::onBackgroundUpdateCalled() {
+    try {
+        co_await LoginManager::defaultManager().login(SettingsManager::getV(SettingsManager::usernameKey),
+                                                      SettingsManager::getV(SettingsManager::passwordKey));
+        const Response response =
+            co_await NotificationManager::defaultManager().listenForNotificationUpdates(false);
+        const auto changed = response.getElement(QStringLiteral("lastNotificationChangeTimestamp"));
+        const auto &lastFetched = ChatManager::defaultManager().lastFetched();
+        const bool changedIsInteger = changed && changed->toVariant().userType() == QMetaType::LongLong;
+        if (response.success() && changedIsInteger && lastFetched && !lastFetched->isEmpty()) {
+            bool isNumber = false;
+            qint64 lastFetchedSeconds = lastFetched->toLongLong(&isNumber, 10);
+            if (!isNumber) {
+                lastFetchedSeconds = 0;
+            }
+            const qint64 changedSeconds = changed->toInteger();
+            if (changedSeconds >= lastFetchedSeconds) {
+                co_return co_await EntityManager::defaultManager().fetchAll(true);
+            }
+        }
+        co_return true;
+    } catch (const std::exception &error) {
+        qDebug().noquote() << error.what();
+    }
+    co_return false;
+}
