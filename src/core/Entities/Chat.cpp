@@ -1,7 +1,7 @@
 #include "Entities/Chat.h"
 
 #include "Entities/EntityTime.h"
-#include "EntityManagers/UserManager.h"
+#include "Entities/UserLookup.h"
 #include "Json/JsonReader.h"
 
 Chat::Chat(const QJsonObject &jsonData) {
@@ -9,18 +9,19 @@ Chat::Chat(const QJsonObject &jsonData) {
 }
 
 Chat::Chat(const User &otherUser) {
-    const UserPtr &ownUser = UserManager::defaultManager().ownUser();
-    if (!ownUser) {
+    const qint64 ownUserId = UserLookup::current().ownUserId();
+    if (ownUserId == 0) {
         return;
     }
     _name = otherUser.displayName();
     _imageURL = otherUser.imageURL();
-    _memberIds = {ownUser->id(), otherUser.id()};
+    _memberIds = {ownUserId, otherUser.id()};
 }
 
 void Chat::initWithJSONData(const QJsonObject &json) {
     const JsonReader reader(json);
     _memberIds.clear();
+    _embeddedUsers.clear();
     _id = reader.requiredInteger(QStringLiteral("id"));
     _name = reader.textOr(QStringLiteral("name"), QString());
     _isGroup = reader.isIntegerOrTextOf(QStringLiteral("type"), 1);
@@ -35,10 +36,11 @@ void Chat::initWithJSONData(const QJsonObject &json) {
     _lastMessageTimestamp = reader.optionalInteger(QStringLiteral("lastMessageTimestamp"));
     _sortTimestamp = reader.optionalInteger(QStringLiteral("chatSortTimestamp"));
 
-    const UserPtr otherUser = getOtherUser();
+    const qint64 ownUserId = UserLookup::current().ownUserId();
+    const UserPtr otherUser = otherEmbeddedUser(ownUserId);
     if (_name.isEmpty()) {
         if (_isGroup) {
-            _name = _generateGroupName();
+            _name = _generateGroupName(ownUserId);
         } else if (otherUser) {
             _name = otherUser->displayName();
         }
@@ -52,7 +54,7 @@ void Chat::initWithJSONData(const QJsonObject &json) {
     }
 }
 
-// Members go into the user directory; the chat keeps the ids of those the directory could read.
+// The chat keeps the ids of the members that could be read, and their users for the directory.
 void Chat::readMembers(const JsonReader &reader) {
     const QString key = QStringLiteral("members");
     const std::optional<QJsonArray> members = reader.optionalArray(key);
@@ -70,46 +72,65 @@ void Chat::readMembers(const JsonReader &reader) {
         if (!user) {
             continue;
         }
-        if (const UserPtr parsed = UserManager::defaultManager().parseUser(*user)) {
+        if (const UserPtr parsed = readUser(*user)) {
             _memberIds.append(parsed->id());
+            _embeddedUsers.append(parsed);
         }
     }
 }
 
 // Unnamed groups are called after their first members, the own user left out.
-QString Chat::_generateGroupName() const {
-    const UserManager &directory = UserManager::defaultManager();
-    const qint64 ownId = directory.ownUserId();
+QString Chat::_generateGroupName(qint64 ownUserId) const {
     QStringList names;
-    for (qint64 memberId : _memberIds) {
+    for (const UserPtr &member : _embeddedUsers) {
         if (names.size() == maxNamesInGroupName) {
             break;
         }
-        if (memberId == ownId) {
-            continue;
-        }
-        if (const UserPtr user = directory.getById(memberId)) {
-            names.append(user->displayName());
+        if (member->id() != ownUserId) {
+            names.append(member->displayName());
         }
     }
     return names.join(QStringLiteral(", "));
 }
 
-UserPtr Chat::getOtherUser() const {
-    const UserManager &directory = UserManager::defaultManager();
-    const UserPtr &ownUser = directory.ownUser();
-    if (_isGroup || _memberIds.size() != 2 || !ownUser) {
+namespace {
+
+// The member of a direct chat of two who is not the own user; 0 for a group, a chat of another size
+// or without an own user.
+qint64 otherMemberId(bool isGroup, const QList<qint64> &memberIds, qint64 ownUserId) {
+    if (isGroup || memberIds.size() != 2 || ownUserId == 0) {
+        return 0;
+    }
+    return memberIds.at(0) == ownUserId ? memberIds.at(1) : memberIds.at(0);
+}
+
+} // namespace
+
+UserPtr Chat::otherEmbeddedUser(qint64 ownUserId) const {
+    const qint64 otherId = otherMemberId(_isGroup, _memberIds, ownUserId);
+    if (otherId == 0) {
         return nullptr;
     }
-    const qint64 candidate = _memberIds.at(0) == ownUser->id() ? _memberIds.at(1) : _memberIds.at(0);
-    return directory.getById(candidate);
+    // The last one read wins, as in the directory.
+    for (auto member = _embeddedUsers.crbegin(); member != _embeddedUsers.crend(); ++member) {
+        if ((*member)->id() == otherId) {
+            return *member;
+        }
+    }
+    return nullptr;
+}
+
+UserPtr Chat::getOtherUser() const {
+    const UserLookup &directory = UserLookup::current();
+    const qint64 otherId = otherMemberId(_isGroup, _memberIds, directory.ownUserId());
+    return otherId == 0 ? nullptr : directory.userById(otherId);
 }
 
 QList<UserPtr> Chat::getChatUsers() const {
-    const UserManager &directory = UserManager::defaultManager();
+    const UserLookup &directory = UserLookup::current();
     QList<UserPtr> users;
     for (qint64 memberId : _memberIds) {
-        if (const UserPtr user = directory.getById(memberId)) {
+        if (const UserPtr user = directory.userById(memberId)) {
             users.append(user);
         }
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Entities/EmbeddedUsers.h"
 #include "Entities/EntityTime.h"
 #include "Entities/IApiEntity.h"
 #include "Entities/IListEntity.h"
@@ -13,8 +14,9 @@ class JsonReader;
 
 // One conversation of the user, direct (two people) or a group, with the values the chat list
 // shows for it. A chat holds member ids and looks the users up in the user directory each time; it
-// owns its last message and last reaction.
-class Chat : public IListEntity, public IApiEntity {
+// owns its last message and last reaction. Its members' user objects are handed to the store that
+// reads the chat (EmbeddedUsers); a chat without a name of its own is named after them.
+class Chat : public IListEntity, public IApiEntity, public EmbeddedUsers {
 public:
     // Names of unnamed groups list at most this many members.
     static constexpr int maxNamesInGroupName = 5;
@@ -65,7 +67,9 @@ public:
 
 private:
     void readMembers(const JsonReader &reader);
-    QString _generateGroupName() const;
+    // Both read the members found in the chat's own JSON: the directory has not met them yet.
+    UserPtr otherEmbeddedUser(qint64 ownUserId) const;
+    QString _generateGroupName(qint64 ownUserId) const;
 
     qint64 _id = 0;
     QString _name;

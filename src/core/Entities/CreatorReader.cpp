@@ -1,7 +1,5 @@
 #include "Entities/CreatorReader.h"
 
-#include "EntityManagers/UserManager.h"
-
 #include <QDebug>
 
 CreatorInfo readCreator(const JsonReader &reader) {
@@ -14,9 +12,9 @@ CreatorInfo readCreator(const JsonReader &reader) {
         qDebug().noquote() << "could not read creator: found" << JsonReader::typeName(value);
         return {};
     }
-    const UserPtr user = UserManager::defaultManager().parseUser(value.toObject());
+    UserPtr user = readUser(value.toObject());
     if (!user) {
         return {};
     }
-    return {user->id(), user->imageURL()};
+    return {user->id(), user->imageURL(), user};
 }

@@ -2,12 +2,15 @@
 
 #include "Json/JsonReader.h"
 
-// The creator of an event or a notification: the "creator" user object goes into the user
-// directory, and the record keeps its id and picture. A creator the directory cannot read leaves
-// both unset without failing the record.
+#include "Entities/User.h"
+
+// The creator of an event or a notification: the record keeps its id and picture, and hands the
+// user on to the store that reads the record. A creator that cannot be read leaves all three unset
+// without failing the record.
 struct CreatorInfo {
     std::optional<qint64> id;
     std::optional<QString> imageURL;
+    UserPtr user;
 };
 
 CreatorInfo readCreator(const JsonReader &reader);

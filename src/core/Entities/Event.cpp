@@ -23,6 +23,9 @@ void Event::initWithJSONData(const QJsonObject &json) {
     const CreatorInfo creator = readCreator(reader);
     _creatorId = creator.id;
     _creatorImageURL = creator.imageURL;
+    if (creator.user) {
+        _embeddedUsers.append(creator.user);
+    }
     if (const MessagePtr message = reader.optionalRecord<Message>(QStringLiteral("message"))) {
         if (message->id() > 0) {
             _messageId = message->id();

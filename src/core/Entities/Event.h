@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Entities/EmbeddedUsers.h"
 #include "Entities/EntityTime.h"
 #include "Entities/IApiEntity.h"
 #include "Entities/IListEntity.h"
@@ -7,7 +8,7 @@
 #include <memory>
 
 // A calendar entry of the user: an appointment with start, end, place and the user's status for it.
-class Event : public IListEntity, public IApiEntity {
+class Event : public IListEntity, public IApiEntity, public EmbeddedUsers {
 public:
     // userStatus values with a meaning: new to the user (a badge without text, counted as unread,
     // may raise a desktop notification), and withdrawn (the store removes the event and its reminder).

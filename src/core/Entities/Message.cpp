@@ -1,7 +1,7 @@
 #include "Entities/Message.h"
 
 #include "Entities/EntityTime.h"
-#include "EntityManagers/UserManager.h"
+#include "Entities/UserLookup.h"
 #include "Json/JsonReader.h"
 
 #include <QDebug>
@@ -128,14 +128,14 @@ QString Message::mainText() const {
 }
 
 std::optional<QString> Message::thumbnailUrl() const {
-    if (const UserPtr sender = UserManager::defaultManager().getById(_senderID)) {
+    if (const UserPtr sender = UserLookup::current().userById(_senderID)) {
         return sender->imageURL();
     }
     return std::nullopt;
 }
 
 QString Message::thumbnailText() const {
-    if (const UserPtr sender = UserManager::defaultManager().getById(_senderID)) {
+    if (const UserPtr sender = UserLookup::current().userById(_senderID)) {
         return sender->displayName();
     }
     return QString();

@@ -3,7 +3,7 @@
 #include "Entities/CreatorReader.h"
 #include "Entities/EntityTime.h"
 #include "Entities/Message.h"
-#include "EntityManagers/UserManager.h"
+#include "Entities/UserLookup.h"
 #include "Json/JsonReader.h"
 
 Notification::Notification(const QJsonObject &json) {
@@ -18,6 +18,9 @@ void Notification::initWithJSONData(const QJsonObject &json) {
     const CreatorInfo creator = readCreator(reader);
     _creatorId = creator.id;
     _creatorImageURL = creator.imageURL;
+    if (creator.user) {
+        _embeddedUsers.append(creator.user);
+    }
     if (reader.has(QStringLiteral("type"))) {
         _type = reader.integerFromText(QStringLiteral("type")).value_or(0);
     }
@@ -53,7 +56,7 @@ void Notification::readTitleAndMessageId(const JsonReader &reader) {
 }
 
 QString Notification::mainText() const {
-    if (const UserPtr creator = UserManager::defaultManager().getById(_creatorId)) {
+    if (const UserPtr creator = UserLookup::current().findUser(_creatorId)) {
         return creator->displayName();
     }
     return QString();

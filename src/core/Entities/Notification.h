@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Entities/EmbeddedUsers.h"
 #include "Entities/EntityTime.h"
 #include "Entities/IApiEntity.h"
 #include "Entities/IListEntity.h"
@@ -10,7 +11,7 @@ class JsonReader;
 
 // One item of the service's notification feed: a message or a task that concerns the user, from
 // some creator, read or unread. Some types are signals of the service that are never shown.
-class Notification : public IListEntity, public IApiEntity {
+class Notification : public IListEntity, public IApiEntity, public EmbeddedUsers {
 public:
     static constexpr qint64 firstHiddenType = 1001;
     static constexpr qint64 lastHiddenType = 1098;

@@ -3,6 +3,8 @@
 #include "Entities/EntityTime.h"
 #include "Json/JsonReader.h"
 
+#include <QDebug>
+
 User::User(const QJsonObject &json) {
     User::initWithJSONData(json);
 }
@@ -17,4 +19,13 @@ void User::initWithJSONData(const QJsonObject &json) {
     }
     _imageURL = reader.optionalText(QStringLiteral("imageURL"));
     _accountDeleted = reader.value(QStringLiteral("status")).toString() == QLatin1String("offline");
+}
+
+UserPtr readUser(const QJsonObject &json) {
+    try {
+        return std::make_shared<User>(json);
+    } catch (const JsonParseError &error) {
+        qDebug().noquote() << "could not read user:" << error.what();
+        return nullptr;
+    }
 }

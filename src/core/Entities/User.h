@@ -36,3 +36,6 @@ private:
 };
 
 using UserPtr = std::shared_ptr<User>;
+
+// Builds a user from the object; one that cannot be read is logged and gives null.
+UserPtr readUser(const QJsonObject &json);

@@ -2,9 +2,9 @@
 
 #include "EntityManagers/UserManager.h"
 #include "EventBus/NotifierManager.h"
+#include "Net/ApiSession.h"
 #include "Net/Request.h"
 #include "Notifications/AppStateManager.h"
-#include "Session/LoginManager.h"
 #include "Json/JsonParseError.h"
 #include "Json/JsonReader.h"
 
@@ -14,7 +14,7 @@
 namespace {
 
 Request sessionRequest(const QString &path, RequestMethod method = RequestMethod::get) {
-    return Request(path, method, LoginManager::sid());
+    return Request(path, method, ApiSession::currentSid());
 }
 
 QString conversationPath(qint64 chatId) {
@@ -43,8 +43,7 @@ using RequestBuilder = std::function<Request()>;
 
 // Not a coroutine on purpose: the builders capture plain values here, outside any coroutine frame.
 QCoro::Task<Response> sendWithRelogin(RequestBuilder build) {
-    return LoginManager::defaultManager().loginIfFailed(
-        [build = std::move(build)]() { return build().send(); });
+    return ApiSession::sendWithRelogin([build = std::move(build)]() { return build().send(); });
 }
 
 RequestBuilder directChatRequest(qint64 participantId) {
@@ -192,6 +191,7 @@ ChatPtr ChatManager::parseChat(const QJsonObject &json, NotificationItemsPtr not
         qDebug().noquote() << "could not read chat:" << error.what();
         return nullptr;
     }
+    UserManager::defaultManager().addUsers(chat->takeEmbeddedUsers());
     if (notificationItems && chat->unreadNotificationsCount() > 0) {
         // A known chat is news only when its last message moved on; an unknown one always is.
         bool isNew = false;
@@ -291,7 +291,9 @@ QCoro::Task<ChatPtr> ChatManager::findExistingChat(UserPtr user) {
     }
     // The chat found is only shown; it reaches the store with the next fetch or a message sent.
     try {
-        co_return std::make_shared<Chat>(*conversation);
+        const ChatPtr found = std::make_shared<Chat>(*conversation);
+        UserManager::defaultManager().addUsers(found->takeEmbeddedUsers());
+        co_return found;
     } catch (const JsonParseError &error) {
         qDebug().noquote() << "could not read the chat found:" << error.what();
         co_return ChatPtr();

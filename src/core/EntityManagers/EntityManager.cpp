@@ -9,13 +9,13 @@
 #include "EntityManagers/NotificationManager.h"
 #include "EntityManagers/UserManager.h"
 #include "EventBus/NotifierManager.h"
+#include "Net/ApiSession.h"
 #include "Net/Request.h"
 #include "Net/RequestErrors.h"
 #include "Notifications/AppStateManager.h"
 #include "Notifications/PlatformNotificationManager.h"
 #include "Platform/Clock.h"
 #include "Platform/UrlOpener.h"
-#include "Session/LoginManager.h"
 #include "Settings/SettingsManager.h"
 #include "Json/JsonParseError.h"
 
@@ -36,7 +36,7 @@ QString redirectUrl(const QString &target, const QString &id) {
     return QStringLiteral("https://") + Request::configuration().serviceAddress +
            QStringLiteral("/redirect?target=") + target + QStringLiteral("&id=") +
            QString::fromLatin1(QUrl::toPercentEncoding(id)) + QStringLiteral("&sid=") +
-           LoginManager::sid().value_or(QString()) + QStringLiteral("&device=vodudoz");
+           ApiSession::currentSid().value_or(QString()) + QStringLiteral("&device=vodudoz");
 }
 
 // Waits for every task even when an earlier one failed, so that no request outlives the fetch

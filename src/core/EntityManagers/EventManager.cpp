@@ -3,11 +3,11 @@
 #include "EntityManagers/DetachedTask.h"
 #include "EntityManagers/UserManager.h"
 #include "EventBus/NotifierManager.h"
+#include "Net/ApiSession.h"
 #include "Net/Request.h"
 #include "Notifications/AppStateManager.h"
 #include "Notifications/PlatformNotificationManager.h"
 #include "Platform/Clock.h"
-#include "Session/LoginManager.h"
 #include "Settings/SettingsManager.h"
 #include "Json/JsonParseError.h"
 
@@ -15,7 +15,12 @@
 #include <QJsonArray>
 
 EventManager &EventManager::defaultManager() {
-    static EventManager _defaultManager;
+    static EventManager &_defaultManager = []() -> EventManager & {
+        static EventManager manager;
+        PlatformNotificationManager::defaultManager().setEventSource(
+            [](qint64 id) { return manager.getById(id); });
+        return manager;
+    }();
     return _defaultManager;
 }
 
@@ -25,7 +30,7 @@ QCoro::Task<Response> EventManager::fetchEvents(NotificationItemsPtr notificatio
         co_return Response();
     }
     Request request(QStringLiteral("/users/%1/events").arg(ownUserId), RequestMethod::get,
-                    LoginManager::sid());
+                    ApiSession::currentSid());
     if (updatesOnly && lastFetched()) {
         request.setParam(QStringLiteral("changedLaterThanTimestamp"), *lastFetched());
         request.setParam(QStringLiteral("includeDeclined"), QStringLiteral("1"));
@@ -65,6 +70,7 @@ EventPtr EventManager::parseEvent(const QJsonObject &json, NotificationItemsPtr 
         qDebug().noquote() << "could not read event:" << error.what();
         return nullptr;
     }
+    UserManager::defaultManager().addUsers(event->takeEmbeddedUsers());
     const qint64 id = event->id();
     if (event->isRemoved()) {
         removeById(id);

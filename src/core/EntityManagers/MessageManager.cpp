@@ -4,8 +4,8 @@
 #include "EntityManagers/ChatManager.h"
 #include "EntityManagers/UserManager.h"
 #include "EventBus/NotifierManager.h"
+#include "Net/ApiSession.h"
 #include "Net/Request.h"
-#include "Session/LoginManager.h"
 #include "Json/JsonParseError.h"
 #include "Json/JsonReader.h"
 
@@ -38,7 +38,7 @@ QCoro::Task<Response> MessageManager::fetchMessages(qint64 chatId, std::optional
                                                     std::optional<QString> newerThanTimestamp,
                                                     std::optional<qint64> olderThanId,
                                                     std::optional<QString> olderThanTimestamp) {
-    Request request(messagesPath(chatId), RequestMethod::get, LoginManager::sid());
+    Request request(messagesPath(chatId), RequestMethod::get, ApiSession::currentSid());
     request.setParam(QStringLiteral("orderByMessageDate"), QStringLiteral("1"));
     request.setParam(QStringLiteral("includeUsersLastOnline"), QStringLiteral("1"));
     if (newerThanTimestamp) {
@@ -228,7 +228,7 @@ QCoro::Task<Response> MessageManager::postMessage(qint64 chatId, QString text,
                                                   std::optional<QList<QByteArray>> filesData,
                                                   std::optional<qint64> quoteId,
                                                   std::optional<qint64> replyToId) {
-    Request request(messagesPath(chatId), RequestMethod::post, LoginManager::sid());
+    Request request(messagesPath(chatId), RequestMethod::post, ApiSession::currentSid());
     request.setParam(QStringLiteral("text"), text);
     if (quoteId && *quoteId > 0) {
         request.setParam(QStringLiteral("quoteID"), QString::number(*quoteId));

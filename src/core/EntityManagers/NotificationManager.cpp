@@ -5,10 +5,10 @@
 #include "EntityManagers/EventManager.h"
 #include "EntityManagers/UserManager.h"
 #include "EventBus/NotifierManager.h"
+#include "Net/ApiSession.h"
 #include "Net/Request.h"
 #include "Notifications/AppStateManager.h"
 #include "Notifications/PlatformNotificationManager.h"
-#include "Session/LoginManager.h"
 #include "Settings/SettingsManager.h"
 #include "Json/JsonReader.h"
 
@@ -68,7 +68,7 @@ QCoro::Task<Response> NotificationManager::fetchNotifications(bool updatesOnly,
     if (ownUserId == 0) {
         co_return Response();
     }
-    Request request(notificationsPath(ownUserId), RequestMethod::get, LoginManager::sid());
+    Request request(notificationsPath(ownUserId), RequestMethod::get, ApiSession::currentSid());
     setFeedParams(request);
     if (updatesOnly && lastFetched()) {
         request.setParam(QStringLiteral("changedLaterThanTimestamp"), *lastFetched());
@@ -130,6 +130,7 @@ NotificationPtr NotificationManager::parseNotification(const QJsonObject &json,
         qDebug().noquote() << "could not read notification:" << error.what();
         return nullptr;
     }
+    UserManager::defaultManager().addUsers(notification->takeEmbeddedUsers());
     if (notification->isHidden()) {
         handleHiddenNotification(*notification);
         return nullptr;
@@ -196,7 +197,7 @@ QCoro::Task<Response> NotificationManager::countUnreadNotifications() {
         co_return Response();
     }
     Request request(notificationsPath(ownUserId, QStringLiteral("/count")), RequestMethod::get,
-                    LoginManager::sid());
+                    ApiSession::currentSid());
     setFeedParams(request);
     request.setParam(QStringLiteral("status"), QStringLiteral("0"));
     if (SettingsManager::defaultManager().groupNotifications()) {
@@ -254,7 +255,8 @@ void NotificationManager::clearAll() {
 
 QCoro::Task<Response> NotificationManager::listenForNotificationUpdates(bool waitForChanges) {
     try {
-        Request request(QStringLiteral("/listen/notifications"), RequestMethod::get, LoginManager::sid());
+        Request request(QStringLiteral("/listen/notifications"), RequestMethod::get,
+                        ApiSession::currentSid());
         if (waitForChanges) {
             request.setParam(QStringLiteral("lastNotificationTimestamp"),
                              QString::number(_lastChangeTimestamp));

@@ -1,8 +1,8 @@
 #include "EntityManagers/UserManager.h"
 
+#include "Net/ApiSession.h"
 #include "Net/Request.h"
 #include "Net/RequestErrors.h"
-#include "Session/LoginManager.h"
 #include "Json/JsonParseError.h"
 #include "Json/JsonReader.h"
 
@@ -10,7 +10,11 @@
 #include <QJsonArray>
 
 UserManager &UserManager::defaultManager() {
-    static UserManager _defaultManager;
+    static UserManager &_defaultManager = []() -> UserManager & {
+        static UserManager manager;
+        registerLookup(&manager);
+        return manager;
+    }();
     return _defaultManager;
 }
 
@@ -22,17 +26,15 @@ UserPtr UserManager::getById(std::optional<qint64> id) const {
 }
 
 UserPtr UserManager::parseUser(const QJsonObject &json, bool ownUser) {
-    try {
-        auto user = std::make_shared<User>(json);
-        addUser(user);
-        if (ownUser) {
-            _ownUser = user;
-        }
-        return user;
-    } catch (const JsonParseError &error) {
-        qDebug().noquote() << "could not read user:" << error.what();
+    UserPtr user = readUser(json);
+    if (!user) {
         return nullptr;
     }
+    addUser(user);
+    if (ownUser) {
+        _ownUser = user;
+    }
+    return user;
 }
 
 void UserManager::addUser(const UserPtr &user) {
@@ -43,6 +45,12 @@ void UserManager::addUser(const UserPtr &user) {
         _insertionOrder.append(user->id());
     }
     _users.insert(user->id(), user);
+}
+
+void UserManager::addUsers(const QList<UserPtr> &users) {
+    for (const UserPtr &user : users) {
+        addUser(user);
+    }
 }
 
 QList<UserPtr> UserManager::users() const {
@@ -64,7 +72,7 @@ QCoro::Task<QList<UserPtr>> UserManager::findUsers(QString search) {
     if (!_ownUser) {
         co_return found;
     }
-    Request request(QStringLiteral("/users"), RequestMethod::get, LoginManager::sid());
+    Request request(QStringLiteral("/users"), RequestMethod::get, ApiSession::currentSid());
     request.setParam(QStringLiteral("search"), search);
     request.setParam(QStringLiteral("limit"), QStringLiteral("50"));
     Response response;

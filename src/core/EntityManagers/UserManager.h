@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Entities/User.h"
+#include "Entities/UserLookup.h"
 
 #include <QCoro/QCoroTask>
 #include <QHash>
@@ -10,7 +11,7 @@
 // The directory of every user that chats, messages, events and notifications refer to by id, and
 // of the signed-in (own) user. Records hold user ids and look users up here each time, so a user
 // parsed again is seen by every record that refers to it.
-class UserManager {
+class UserManager : public UserLookup {
 public:
     static UserManager &defaultManager();
 
@@ -26,10 +27,14 @@ public:
     UserPtr parseUser(const QJsonObject &json, bool ownUser = false);
     // Stores the user under its id, replacing a user with the same id in place.
     void addUser(const UserPtr &user);
+    // The users a record found inside its JSON, in the order read.
+    void addUsers(const QList<UserPtr> &users);
+
+    UserPtr userById(qint64 id) const override { return getById(id); }
 
     const UserPtr &ownUser() const { return _ownUser; }
     // 0 when nobody is signed in.
-    qint64 ownUserId() const { return _ownUser ? _ownUser->id() : 0; }
+    qint64 ownUserId() const override { return _ownUser ? _ownUser->id() : 0; }
 
     // Asks the service for users matching the text. The users found are not stored: a screen that
     // keeps one adds it. Empty without an own user or when the search fails.

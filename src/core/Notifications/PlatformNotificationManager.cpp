@@ -2,8 +2,7 @@
 
 #include "Entities/Message.h"
 #include "Entities/Notification.h"
-#include "EntityManagers/EventManager.h"
-#include "EntityManagers/UserManager.h"
+#include "Entities/UserLookup.h"
 #include "EventBus/NotifierManager.h"
 #include "Files/FileManager.h"
 #include "Localization/DateFormatter.h"
@@ -55,21 +54,21 @@ struct ToastContent {
 
 // Who the toast is from, what it says, and where activating it leads.
 ToastContent contentOf(const IListEntity &entity, std::optional<qint64> referenceId) {
-    const UserManager &users = UserManager::defaultManager();
+    const UserLookup &users = UserLookup::current();
     ToastContent content;
     if (const auto *message = dynamic_cast<const Message *>(&entity)) {
-        content.person = users.getById(message->senderID());
+        content.person = users.userById(message->senderID());
         content.text = message->mainText();
         if (referenceId) {
             content.payload = {{QStringLiteral("type"), QStringLiteral("c")},
                                {QStringLiteral("id"), *referenceId}};
         }
     } else if (const auto *notification = dynamic_cast<const Notification *>(&entity)) {
-        content.person = users.getById(notification->creatorId());
+        content.person = users.findUser(notification->creatorId());
         content.text = notification->title();
         content.payload = {{QStringLiteral("type"), QStringLiteral("n")}};
     } else if (const auto *event = dynamic_cast<const Event *>(&entity)) {
-        content.person = users.getById(event->creatorId());
+        content.person = users.findUser(event->creatorId());
         content.text = event->title();
         content.payload = {{QStringLiteral("type"), QStringLiteral("e")}};
         content.channel = PlatformNotificationManager::eventsChannel;
@@ -213,13 +212,12 @@ void PlatformNotificationManager::enqueueEventNotification(const Event &event) {
 void PlatformNotificationManager::checkReminders() {
     const qint64 now = Clock::current().now().toMSecsSinceEpoch();
     const qint64 leadMs = qint64(SettingsManager::defaultManager().eventReminderInMinutes()) * 60000;
-    const EventManager &events = EventManager::defaultManager();
 
     // Collected first: showing a reminder changes the pending set.
     QList<EventPtr> due;
     for (const qint64 id : std::as_const(_pendingReminders)) {
         // An id whose event is not (yet) known stays queued.
-        const EventPtr event = events.getById(id);
+        const EventPtr event = _eventSource ? _eventSource(id) : nullptr;
         if (event && event->startTimestamp() && !_remindedEvents.contains(id) &&
             *event->startTimestamp() * 1000 < now + leadMs) {
             due.append(event);

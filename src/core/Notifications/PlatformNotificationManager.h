@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -46,6 +47,11 @@ public:
     // Queues the event's reminder, when event notifications are on and the event has a start.
     void enqueueEventNotification(const Event &event);
 
+    // Where the reminder check finds the current state of a queued event; the event store registers
+    // itself. An id it does not know (yet) stays queued.
+    using EventSource = std::function<EventPtr(qint64 id)>;
+    void setEventSource(EventSource source) { _eventSource = std::move(source); }
+
     // How often the waiting reminders are checked; takes effect at the next init.
     void setReminderCheckInterval(std::chrono::milliseconds interval) { _reminderCheckInterval = interval; }
     // Shows the reminders of the queued events that start within the lead time of the settings
@@ -73,6 +79,7 @@ private:
     QSet<qint64> _pendingReminders;
     QSet<qint64> _remindedEvents;
     std::optional<QJsonObject> _launchPayload;
+    EventSource _eventSource;
     std::chrono::milliseconds _reminderCheckInterval = defaultReminderCheckInterval;
     // Owned by the application object, so it goes before the event loop does.
     QPointer<QTimer> _reminderTimer;

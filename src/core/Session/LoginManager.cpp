@@ -11,7 +11,11 @@
 #include <exception>
 
 LoginManager &LoginManager::defaultManager() {
-    static LoginManager _defaultManager;
+    static LoginManager &_defaultManager = []() -> LoginManager & {
+        static LoginManager manager;
+        registerSession(&manager);
+        return manager;
+    }();
     return _defaultManager;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Net/ApiSession.h"
 #include "Net/Response.h"
 
 #include <QCoro/QCoroTask>
@@ -14,15 +15,13 @@
 // They are forgotten on logout, when the user data is cleared, and (the password alone) when the
 // service refuses them during a re-login: a signed-out client must not sign itself in again, and a
 // refused password must not be sent again every few seconds.
-class LoginManager {
+class LoginManager : public ApiSession {
 public:
-    using Call = std::function<QCoro::Task<Response>()>;
-
     static LoginManager &defaultManager();
     static std::optional<QString> sid();
 
     QCoro::Task<Response> login(std::optional<QString> username = {}, std::optional<QString> password = {});
-    QCoro::Task<Response> loginIfFailed(Call call);
+    QCoro::Task<Response> loginIfFailed(Call call) override;
     QCoro::Task<bool> clearUserData(bool passwordOnly = false);
     QCoro::Task<void> logout();
 
@@ -32,6 +31,7 @@ public:
     bool hasRememberedCredentials() const;
 
 private:
+    std::optional<QString> sessionId() const override { return _sid; }
     // Sends "/login" and takes the session from the answer; throws what sending throws.
     QCoro::Task<Response> sendLogin(std::optional<QString> username, std::optional<QString> password);
 

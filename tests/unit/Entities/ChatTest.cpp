@@ -10,8 +10,12 @@ namespace {
 const QString conversations = QStringLiteral("conversations.json");
 const QString listKey = QStringLiteral("conversations");
 
+Chat readChat(const QJsonObject &json) {
+    return handUsersOn(Chat(json));
+}
+
 Chat fixtureChat(qint64 id) {
-    return Chat(fixtureElement(conversations, listKey, id));
+    return readChat(fixtureElement(conversations, listKey, id));
 }
 
 MessagePtr messageFrom(const char *json) {
@@ -35,8 +39,6 @@ TEST_F(ChatRecord, DirectChatTakesNameAndPictureOfTheOtherUser) {
     EXPECT_EQ(chat.lastMessageTimestamp(), 1765799500);
     EXPECT_EQ(chat.sortTimestamp(), 1765799500);
     EXPECT_EQ(chat.sortDate(), QDateTime::fromSecsSinceEpoch(1765799500));
-    // Members went into the directory.
-    EXPECT_EQ(UserManager::defaultManager().getById(2)->displayName(), QStringLiteral("Bruno Berg"));
 
     EXPECT_EQ(chat.mainText(), QStringLiteral("Bruno Berg"));
     EXPECT_EQ(chat.thumbnailText(), QStringLiteral("Bruno Berg"));
@@ -47,6 +49,17 @@ TEST_F(ChatRecord, DirectChatTakesNameAndPictureOfTheOtherUser) {
     EXPECT_EQ(chat.badgeString(), QStringLiteral("2"));
     EXPECT_FALSE(chat.badgeUnimportant());
     EXPECT_EQ(chat.messageId(), std::nullopt);
+}
+
+TEST_F(ChatRecord, MembersAreHandedOnNotStoredWhileReading) {
+    Chat chat(fixtureElement(conversations, listKey, 11));
+    EXPECT_EQ(UserManager::defaultManager().getById(2), nullptr);
+    EXPECT_EQ(chat.name(), QStringLiteral("Bruno Berg")); // named after the members it read
+    const QList<UserPtr> members = chat.takeEmbeddedUsers();
+    ASSERT_EQ(members.size(), 2);
+    EXPECT_EQ(members.at(0)->id(), 1);
+    EXPECT_EQ(members.at(1)->displayName(), QStringLiteral("Bruno Berg"));
+    EXPECT_TRUE(chat.takeEmbeddedUsers().isEmpty()); // handed on once
 }
 
 TEST_F(ChatRecord, UnnamedGroupIsNamedAfterFiveMembersWithoutTheOwnUser) {
@@ -102,7 +115,7 @@ TEST_F(ChatRecord, GivenNameAndPictureWin) {
 
 TEST_F(ChatRecord, DirectChatWithAnUnknownPartnerKeepsAnEmptyName) {
     UserManager::defaultManager().clearOwnUser(); // without an own user there is no other user
-    const Chat chat(
+    const Chat chat = readChat(
         parseJsonObject(R"({"id": 41, "type": 2, "members": [{"user": {"id": 2, "displayName": "Bruno"}},
                                         {"user": {"id": 3, "displayName": "Clara"}}]})"));
     EXPECT_EQ(chat.getOtherUser(), nullptr);
@@ -185,7 +198,8 @@ TEST_F(ChatRecord, LatestContentPrefersANewerReactionThatIsNotDeleted) {
 TEST_F(ChatRecord, MainTimeIsTheLastMessageTimeElseTheSortDate) {
     EXPECT_EQ(fixtureChat(11).mainTime(), QDateTime::fromSecsSinceEpoch(1765799500));
     EXPECT_EQ(fixtureChat(13).mainTime(), QDateTime::fromSecsSinceEpoch(1765700000)); // no last message
-    const Chat undated(parseJsonObject(R"({"id": 1, "lastMessage": {"id": 3}, "chatSortTimestamp": 50})"));
+    const Chat undated =
+        readChat(parseJsonObject(R"({"id": 1, "lastMessage": {"id": 3}, "chatSortTimestamp": 50})"));
     EXPECT_EQ(undated.mainTime(), QDateTime::fromSecsSinceEpoch(50));
     EXPECT_EQ(fixtureChat(14).mainTime(), std::nullopt);
 }
@@ -224,15 +238,15 @@ TEST_F(ChatRecord, ClearNotificationsRemovesTheBadge) {
 }
 
 TEST_F(ChatRecord, OtherUserNeedsATwoMemberDirectChat) {
-    const Chat three(
-        parseJsonObject(R"({"id": 1, "type": 2, "members": [{"user": {"id": 1}}, {"user": {"id": 2}},
+    const Chat three =
+        readChat(parseJsonObject(R"({"id": 1, "type": 2, "members": [{"user": {"id": 1}}, {"user": {"id": 2}},
                                          {"user": {"id": 3}}]})"));
     EXPECT_EQ(three.getOtherUser(), nullptr);
-    const Chat ownFirst(
-        parseJsonObject(R"({"id": 1, "members": [{"user": {"id": 1}}, {"user": {"id": 3}}]})"));
+    const Chat ownFirst =
+        readChat(parseJsonObject(R"({"id": 1, "members": [{"user": {"id": 1}}, {"user": {"id": 3}}]})"));
     EXPECT_EQ(ownFirst.getOtherUser()->id(), 3);
-    const Chat ownSecond(
-        parseJsonObject(R"({"id": 1, "members": [{"user": {"id": 3}}, {"user": {"id": 1}}]})"));
+    const Chat ownSecond =
+        readChat(parseJsonObject(R"({"id": 1, "members": [{"user": {"id": 3}}, {"user": {"id": 1}}]})"));
     EXPECT_EQ(ownSecond.getOtherUser()->id(), 3);
     EXPECT_EQ(ownSecond.getChatUsers().size(), 2);
 }

@@ -35,6 +35,12 @@ inline QJsonObject parseJsonObject(const char *text) {
     return QJsonDocument::fromJson(QByteArray(text)).object();
 }
 
+// What a store does after reading a record: the users found inside it go to the directory.
+template <typename Record> Record handUsersOn(Record record) {
+    UserManager::defaultManager().addUsers(record.takeEmbeddedUsers());
+    return record;
+}
+
 // Every test starts with an empty directory and Alice, from the login answer, as the own user.
 class EntityTest : public ::testing::Test {
 protected:

@@ -15,7 +15,7 @@ Event fixtureEvent(qint64 id) {
 class EventRecord : public EntityTest {};
 
 TEST_F(EventRecord, ReadsAServiceEvent) {
-    const Event event = fixtureEvent(301);
+    Event event = fixtureEvent(301);
     EXPECT_EQ(event.id(), 301);
     EXPECT_EQ(event.title(), QStringLiteral("Sprint review"));
     EXPECT_EQ(event.location(), QStringLiteral("Room 4.12"));
@@ -25,7 +25,11 @@ TEST_F(EventRecord, ReadsAServiceEvent) {
     EXPECT_EQ(event.endDate(), QDateTime::fromSecsSinceEpoch(1765875600));
     EXPECT_EQ(event.creatorId(), 3);
     EXPECT_EQ(event.creatorImageURL(), QStringLiteral("/images/users/3.png"));
-    EXPECT_EQ(UserManager::defaultManager().getById(3)->displayName(), QStringLiteral("Clara Christ"));
+    // The creator is handed on to the store that reads the event, not stored by the event.
+    EXPECT_EQ(UserManager::defaultManager().getById(3), nullptr);
+    const QList<UserPtr> creator = event.takeEmbeddedUsers();
+    ASSERT_EQ(creator.size(), 1);
+    EXPECT_EQ(creator.at(0)->displayName(), QStringLiteral("Clara Christ"));
     EXPECT_EQ(event.userStatus(), 1);
 
     EXPECT_EQ(event.mainText(), QStringLiteral("Sprint review"));

@@ -11,7 +11,7 @@ const QString notifications = QStringLiteral("notifications.json");
 const QString listKey = QStringLiteral("notifications");
 
 Notification fixtureNotification(qint64 id) {
-    return Notification(fixtureElement(notifications, listKey, id));
+    return handUsersOn(Notification(fixtureElement(notifications, listKey, id)));
 }
 
 class NotificationRecord : public EntityTest {};

@@ -51,8 +51,8 @@ TEST_F(UserManagerTest, AnUnreadableOwnUserLeavesThePreviousOne) {
 
 TEST_F(UserManagerTest, ParsingAKnownUserAgainReplacesItForEveryChat) {
     UserManager &directory = UserManager::defaultManager();
-    const Chat chat(
-        fixtureElement(QStringLiteral("conversations.json"), QStringLiteral("conversations"), 11));
+    const Chat chat = handUsersOn(
+        Chat(fixtureElement(QStringLiteral("conversations.json"), QStringLiteral("conversations"), 11)));
     ASSERT_TRUE(chat.getOtherUser());
     EXPECT_EQ(chat.getOtherUser()->displayName(), QStringLiteral("Bruno Berg"));
 
