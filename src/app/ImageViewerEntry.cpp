@@ -50,7 +50,7 @@ int runImageViewer(int &argc, char **argv, const QStringList &arguments) {
     engine.setInitialProperties({
         {QStringLiteral("imageSource"), QUrl::fromLocalFile(image.absoluteFilePath())},
     });
-    engine.load(QUrl(QStringLiteral("qrc:/Tavuna/qml/ViewControllers/FullScreenViewController.qml")));
+    engine.load(QUrl(QStringLiteral("qrc:/Tavuna/Gallery/FullScreenViewController.qml")));
     const auto roots = engine.rootObjects();
     auto *window = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(roots.first());
     if (!window)

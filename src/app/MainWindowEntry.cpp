@@ -36,7 +36,7 @@ QCoro::Task<> startMainWindow(QQmlApplicationEngine *engine, QString screenshotD
         QCoreApplication::exit(1);
         co_return;
     }
-    engine->load(QUrl(QStringLiteral("qrc:/Tavuna/qml/Main.qml")));
+    engine->load(QUrl(QStringLiteral("qrc:/Tavuna/Shell/Main.qml")));
     afterFirstFrame(*engine, [] {
         startDetached(AppStartup::initDesktopNotifications(), QStringLiteral("setting up notifications"));
     });

@@ -1,7 +1,7 @@
 #include "ScreenshotTour.h"
 
-#include "ViewControllers/ChatController.h"
-#include "ViewControllers/LoginController.h"
+#include "ChatController.h"
+#include "LoginController.h"
 
 #include "EntityManagers/ChatManager.h"
 #include "EntityManagers/MessageManager.h"

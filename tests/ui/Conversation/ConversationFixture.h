@@ -1,7 +1,7 @@
 #pragma once
 
 #include "../../unit/EntityManagers/StoreTest.h"
-#include "../Lists/ListRowFixtures.h"
+#include "../ChatList/ListRowFixtures.h"
 
 #include "EntityManagers/ChatManager.h"
 #include "EntityManagers/MessageManager.h"

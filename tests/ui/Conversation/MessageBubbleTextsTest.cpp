@@ -1,5 +1,5 @@
 #include "MessageBubbleTexts.h"
-#include "../Lists/ListRowFixtures.h"
+#include "../ChatList/ListRowFixtures.h"
 
 #include <QJsonObject>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The gallery page's controller: the picture it downloads and the viewer window it opens, with the
 // window launcher replaced by a recording one.
 #include "../../unit/EntityManagers/StoreTest.h"
-#include "../Lists/ListRowFixtures.h"
+#include "../ChatList/ListRowFixtures.h"
 #include "FakeWindowLauncher.h"
 
 #include "GalleryController.h"

@@ -1,6 +1,6 @@
 // The gallery in the real window against the demo service: a picture sent through the composer
 // is tapped in its bubble, fitted on its page, handed to the viewer window and to the browser.
-#include "../Window/MainWindowFixture.h"
+#include "../Shell/MainWindowFixture.h"
 #include "FakeNotificationPlatform.h"
 #include "FakeWindowLauncher.h"
 

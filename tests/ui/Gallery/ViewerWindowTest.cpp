@@ -31,7 +31,7 @@ protected:
         engine = std::make_unique<QQmlApplicationEngine>();
         engine->addImportPath(QStringLiteral("qrc:/"));
         engine->setInitialProperties({{"imageSource", QUrl::fromLocalFile(picture("a.png", {300, 200}))}});
-        engine->load(QUrl(QStringLiteral("qrc:/Tavuna/qml/ViewControllers/FullScreenViewController.qml")));
+        engine->load(QUrl(QStringLiteral("qrc:/Tavuna/Gallery/FullScreenViewController.qml")));
         auto *window = engine->rootObjects().isEmpty()
                            ? nullptr
                            : qobject_cast<QQuickWindow *>(engine->rootObjects().first());

@@ -1,4 +1,4 @@
-#include "../Window/MainWindowFixture.h"
+#include "../Shell/MainWindowFixture.h"
 
 #include "AwaitTask.h"
 #include "ServiceClient.h"

@@ -1,13 +1,12 @@
 #pragma once
 
+#include "Entities/Chat.h"
 #include "Files/FileSelectManager.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QQmlEngine>
 #include <QUrl>
-
-class ChatController;
 
 // The lower part of a conversation: the text being written (a mirror of the text field), what Enter
 // does, the quoted message, the chosen files and sending. A message whose send fails keeps its text,
@@ -29,7 +28,11 @@ class ComposerController : public QObject {
     Q_PROPERTY(bool dragging READ dragging WRITE setDragging NOTIFY draggingChanged)
 
 public:
-    explicit ComposerController(ChatController *chat);
+    explicit ComposerController(QObject *parent = nullptr);
+
+    // The chat the text goes to: its id, 0 while it is still to be created with the first message,
+    // and the record shown meanwhile (it names the person the chat will be with).
+    void setChat(qint64 chatId, const ChatPtr &unsavedChat);
 
     QString text() const { return _text; }
     // The field's text changed (typed, pasted or replaced).
@@ -70,6 +73,8 @@ signals:
     void quoteChanged();
     void filesChanged();
     void draggingChanged();
+    // The first message created the chat: it now has this id and record.
+    void chatCreated(const ChatPtr &chat);
 
 private:
     void replaceText(const QString &text);
@@ -77,7 +82,8 @@ private:
     // After a successful send: the sent text leaves the field, whatever was typed meanwhile stays.
     void removeSentText(const QString &sent);
 
-    ChatController *_chat;
+    qint64 _chatId = 0;
+    ChatPtr _unsavedChat;
     QString _text;
     // Set by Shift on key-down and by an Enter that sends, cleared on key-up: a line feed typed
     // meanwhile does not send.

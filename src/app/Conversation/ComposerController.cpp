@@ -1,6 +1,5 @@
 #include "ComposerController.h"
 
-#include "ChatController.h"
 #include "EntityManagers/ChatManager.h"
 #include "EntityManagers/DetachedTask.h"
 #include "EntityManagers/EntityManager.h"
@@ -43,9 +42,8 @@ bool isEnter(int key) {
 }
 } // namespace
 
-ComposerController::ComposerController(ChatController *chat)
-    : QObject(chat)
-    , _chat(chat) {
+ComposerController::ComposerController(QObject *parent)
+    : QObject(parent) {
     _files.setSuccessCallback([this] { emit filesChanged(); });
     _files.setErrorCallback([this] {
         qDebug().noquote() << "error:" << _files.errorText().value_or(QString());
@@ -102,6 +100,11 @@ void ComposerController::replaceText(const QString &text) {
     emit textReplaced(text);
 }
 
+void ComposerController::setChat(qint64 chatId, const ChatPtr &unsavedChat) {
+    _chatId = chatId;
+    _unsavedChat = unsavedChat;
+}
+
 void ComposerController::showDraft(const QString &draft) {
     replaceText(draft);
 }
@@ -118,7 +121,7 @@ QCoro::Task<> ComposerController::sendMessage() {
     MessageManager &store = MessageManager::defaultManager();
     const QString sentText = _text;
     const QString trimmed = sentText.trimmed();
-    qint64 chatId = _chat->chatId();
+    qint64 chatId = _chatId;
     const QList<MessagePtr> shown = chatId == 0 ? QList<MessagePtr>() : store.getAllMessagesOrdered(chatId);
     const MessagePtr newest = shown.value(0);
     const QList<SelectedFile> selection = _files.selectedFiles();
@@ -128,17 +131,18 @@ QCoro::Task<> ComposerController::sendMessage() {
     setSending(true, !selection.isEmpty());
     try {
         if (chatId == 0) {
-            if (const UserPtr other = _chat->chat()->getOtherUser()) {
+            if (const UserPtr other = _unsavedChat ? _unsavedChat->getOtherUser() : nullptr) {
                 QCoro::Task<ChatPtr> creating = ChatManager::defaultManager().createChat(other);
                 const ChatPtr created = co_await std::move(creating);
                 if (!self) {
                     co_return;
                 }
                 if (created) {
-                    _chat->adoptCreatedChat(created);
+                    setChat(created->id(), created);
+                    emit chatCreated(created);
                 }
             }
-            chatId = _chat->chatId();
+            chatId = _chatId;
         }
         if (chatId == 0) {
             throw std::runtime_error("Could not create chat!");
@@ -214,13 +218,13 @@ void ComposerController::clearQuote() {
 }
 
 QString ComposerController::quoteAuthor() const {
-    const MessagePtr quoted = MessageManager::defaultManager().getMessage(_chat->chatId(), _quotedMessageId);
+    const MessagePtr quoted = MessageManager::defaultManager().getMessage(_chatId, _quotedMessageId);
     const UserPtr author = quoted ? UserManager::defaultManager().getById(quoted->senderID()) : nullptr;
     return author ? author->displayName() : QString();
 }
 
 QString ComposerController::quoteText() const {
-    const MessagePtr quoted = MessageManager::defaultManager().getMessage(_chat->chatId(), _quotedMessageId);
+    const MessagePtr quoted = MessageManager::defaultManager().getMessage(_chatId, _quotedMessageId);
     return quoted ? quoted->text() : QString();
 }
 

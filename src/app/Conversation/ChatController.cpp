@@ -35,7 +35,9 @@ ChatController::ChatController(QObject *parent)
     , _messages(new MessageListModel(this))
     , _composer(new ComposerController(this))
     , _onChatsUpdated(makeNotifierCallback([this] { onChatsUpdated(); }))
-    , _onMessagesUpdated(makeNotifierCallback([this] { onMessagesUpdated(); })) {}
+    , _onMessagesUpdated(makeNotifierCallback([this] { onMessagesUpdated(); })) {
+    connect(_composer, &ComposerController::chatCreated, this, &ChatController::adoptCreatedChat);
+}
 
 ChatController::~ChatController() {
     if (!_opened) {
@@ -62,6 +64,7 @@ void ChatController::setChatId(qint64 chatId) {
         return;
     }
     _chatId = chatId;
+    _composer->setChat(_chatId, _record);
     emit chatChanged();
 }
 
@@ -75,6 +78,7 @@ void ChatController::setChatRecord(const QVariant &chat) {
         return;
     }
     _record = chat.value<ChatPtr>();
+    _composer->setChat(_chatId, _record);
     emit chatChanged();
 }
 
@@ -162,6 +166,7 @@ void ChatController::onMessagesUpdated() {
 void ChatController::adoptCreatedChat(const ChatPtr &created) {
     _chatId = created->id();
     _record = created;
+    _composer->setChat(_chatId, _record);
     EntityManager::defaultManager().setOpenChatId(_chatId);
     _messages->setChatId(_chatId);
     emit chatChanged();

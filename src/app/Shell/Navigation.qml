@@ -17,11 +17,11 @@ QtObject {
 
     // Pages by file: the pages themselves use Navigation, so naming their types here would make the
     // two depend on each other.
-    readonly property url chatPage: Qt.resolvedUrl("ChatViewController.qml")
-    readonly property url createChatPage: Qt.resolvedUrl("CreateChatViewController.qml")
-    readonly property url galleryPage: Qt.resolvedUrl("GalleryViewController.qml")
-    readonly property url groupMembersPage: Qt.resolvedUrl("GroupMemberViewController.qml")
-    readonly property url groupSettingsPage: Qt.resolvedUrl("GroupSettingsViewController.qml")
+    readonly property url chatPage: Qt.resolvedUrl("../Conversation/ChatViewController.qml")
+    readonly property url createChatPage: Qt.resolvedUrl("../CreateChat/CreateChatViewController.qml")
+    readonly property url galleryPage: Qt.resolvedUrl("../Gallery/GalleryViewController.qml")
+    readonly property url groupMembersPage: Qt.resolvedUrl("../Groups/GroupMemberViewController.qml")
+    readonly property url groupSettingsPage: Qt.resolvedUrl("../Groups/GroupSettingsViewController.qml")
 
     // The signed-in page registers itself; a page that goes away unregisters only if it is still the
     // registered one, because a rebuilt window registers its successor first.

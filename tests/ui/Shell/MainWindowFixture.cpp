@@ -4,7 +4,7 @@
 
 #include "EntityManagers/EntityManager.h"
 #include "Session/UpdateManager.h"
-#include "Views/FileDialogRequests.h"
+#include "FileDialogRequests.h"
 
 #include <QQuickStyle>
 #include <QTest>
@@ -23,7 +23,7 @@ void MainWindowTest::openWindow() {
     QQuickStyle::setStyle(QStringLiteral("Material"));
     engine = std::make_unique<QQmlApplicationEngine>();
     engine->addImportPath(QStringLiteral("qrc:/"));
-    engine->load(QUrl(QStringLiteral("qrc:/Tavuna/qml/Main.qml")));
+    engine->load(QUrl(QStringLiteral("qrc:/Tavuna/Shell/Main.qml")));
     ASSERT_FALSE(engine->rootObjects().isEmpty());
     _window = qobject_cast<QQuickWindow *>(engine->rootObjects().first());
     ASSERT_TRUE(_window);

@@ -65,9 +65,6 @@ public:
     bool notificationsEnabled() const;
     bool composerHidden() const;
 
-    // The composer created the chat with its first message.
-    void adoptCreatedChat(const ChatPtr &chat);
-
     // The chat menu: mute or unmute the group; leave or delete it (groupActionFinished tells how it
     // went).
     Q_INVOKABLE void toggleMute();
@@ -85,6 +82,8 @@ signals:
 
 private:
     void open();
+    // The composer created the chat with its first message.
+    void adoptCreatedChat(const ChatPtr &chat);
     void registerForUpdates();
     void unregister();
     void onChatsUpdated();

@@ -40,7 +40,7 @@ QStringList compiledWhileLoading(const QList<QUrl> &files) {
 
 QList<QUrl> windowQmlFiles() {
     QList<QUrl> files;
-    QDirIterator entries(QStringLiteral(":/Tavuna/qml"), {QStringLiteral("*.qml")}, QDir::Files,
+    QDirIterator entries(QStringLiteral(":/Tavuna"), {QStringLiteral("*.qml")}, QDir::Files,
                          QDirIterator::Subdirectories);
     while (entries.hasNext())
         files.append(QUrl(QStringLiteral("qrc") + entries.next()));
