@@ -3,6 +3,7 @@
 #include "core/LoginThrottle.h"
 #include "core/Options.h"
 #include "core/ServiceContext.h"
+#include "core/ServiceLog.h"
 #include "demo/DemoSeed.h"
 #include "files/FileStore.h"
 #include "hooks/TestHooks.h"
@@ -38,6 +39,7 @@ std::filesystem::path filesDirectoryFor(const std::filesystem::path &database) {
 } // namespace
 
 int main(int argc, char **argv) {
+    usePlainLogLines();
     Options options;
     if (const auto error = Options::parse(argc, argv, options)) {
         std::cerr << *error << "\n" << Options::usage();

@@ -1,4 +1,6 @@
 #include "ClientSetup.h"
+#include "Logging/LogCategories.h"
+
 #include "ProgramEntries.h"
 
 #include "Platform/SingleInstance.h"
@@ -10,7 +12,6 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
-#include <QDebug>
 #include <QTimer>
 
 namespace {
@@ -42,7 +43,7 @@ int runBackgroundCheck(int &argc, char **argv) {
         return 2;
     // The window checks for news itself; a second check would raise every notification twice.
     if (SingleInstance::isPrimaryRunning()) {
-        qDebug().noquote() << "background check: the window is running and checks for news itself";
+        qCDebug(lcSession).noquote() << "background check: the window is running and checks for news itself";
         return 0;
     }
     ClientSetup::installDesktopNotifications();

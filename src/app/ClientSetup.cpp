@@ -1,5 +1,6 @@
 #include "ClientSetup.h"
 
+#include "Logging/LogCategories.h"
 #include "Net/ServiceConfigurationLoader.h"
 #include "Net/ServiceSetup.h"
 #include "Platform/DesktopIdentity.h"
@@ -9,7 +10,6 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QDebug>
 #include <QQuickWindow>
 #include <cstdio>
 
@@ -69,7 +69,7 @@ bool ClientSetup::chooseRenderer(const QCommandLineParser &parser) {
     // Glyphs rasterized by the font engine under either renderer: the window looks the same with
     // both, and OpenGL needs no distance-field glyph caches built at start-up.
     QQuickWindow::setTextRenderType(QQuickWindow::NativeTextRendering);
-    qInfo().noquote() << choice->describe();
+    qCInfo(lcSession).noquote() << choice->describe();
     return true;
 }
 

@@ -1,9 +1,10 @@
 #include "FirstFrame.h"
+#include "Logging/LogCategories.h"
+
 #include "ProgramEntries.h"
 
 #include "Platform/WindowCommandReader.h"
 
-#include <QDebug>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -55,7 +56,7 @@ int runImageViewer(int &argc, char **argv, const QStringList &arguments) {
     auto *window = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(roots.first());
     if (!window)
         return 1;
-    qDebug() << "image viewer window" << windowId;
+    qCDebug(lcUi) << "image viewer window" << windowId;
     followCommands(window);
     exitAfterFirstFrameIfAsked(engine);
     return application.exec();

@@ -1,4 +1,6 @@
 #include "ClientSetup.h"
+#include "Logging/LogCategories.h"
+
 #include "Desktop/DesktopSession.h"
 #include "FileDialogRequests.h"
 #include "FirstFrame.h"
@@ -15,7 +17,6 @@
 #include "Session/UpdateManager.h"
 
 #include <QCommandLineParser>
-#include <QDebug>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QQmlApplicationEngine>
@@ -32,7 +33,7 @@ QCoro::Task<> startMainWindow(QQmlApplicationEngine *engine, QString screenshotD
     try {
         co_await AppStartup::initHelper(AppStartup::DesktopNotifications::later);
     } catch (const std::exception &error) {
-        qDebug().noquote() << "start-up failed:" << error.what();
+        qCWarning(lcSession).noquote() << "start-up failed:" << error.what();
         QCoreApplication::exit(1);
         co_return;
     }
@@ -89,6 +90,6 @@ int runMainWindow(int &argc, char **argv) {
     // coroutines use still exist; no new poll starts meanwhile.
     UpdateManager::defaultManager().stopForegroundUpdates();
     if (!endRequestsOnTheirWay(std::chrono::seconds(2)))
-        qDebug() << "requests were still running at quit";
+        qCWarning(lcSession) << "requests were still running at quit";
     return exitCode;
 }

@@ -1,6 +1,7 @@
 #include "ScreenshotTour.h"
 
 #include "ChatController.h"
+#include "Logging/LogCategories.h"
 #include "LoginController.h"
 
 #include "EntityManagers/ChatManager.h"
@@ -11,7 +12,6 @@
 #include "Settings/SettingsManager.h"
 
 #include <QCoroTimer>
-#include <QDebug>
 #include <QDir>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
@@ -41,7 +41,10 @@ void selectTheme(const QString &theme) {
 bool save(QQuickWindow *window, const QDir &directory, const QString &name) {
     const QString path = directory.filePath(name + QStringLiteral(".png"));
     const bool saved = window->grabWindow().save(path);
-    qDebug().noquote() << (saved ? "screenshot:" : "screenshot failed:") << path;
+    if (saved)
+        qCDebug(lcUi).noquote() << "screenshot:" << path;
+    else
+        qCWarning(lcUi).noquote() << "screenshot failed:" << path;
     return saved;
 }
 
@@ -92,7 +95,7 @@ bool navigate(QQmlEngine *engine, const QByteArray &function, const QVariant &ar
                    QUrl());
     std::unique_ptr<QObject> object(caller.create());
     if (!object) {
-        qDebug().noquote() << "screenshot: navigation failed:" << caller.errorString();
+        qCWarning(lcUi).noquote() << "screenshot: navigation failed:" << caller.errorString();
         return false;
     }
     return QMetaObject::invokeMethod(object.get(), "go", Q_ARG(QVariant, argument));
@@ -171,7 +174,7 @@ bool openMenuOnNewestMessage(QQuickWindow *window) {
     QQuickItem *bubble = newestBubble(window->contentItem());
     QQuickItem *row = bubble ? bubble->parentItem() : nullptr;
     if (!row) {
-        qDebug() << "screenshot: no message to open the menu on";
+        qCWarning(lcUi) << "screenshot: no message to open the menu on";
         return false;
     }
     const QPointF at = bubble->mapToScene(QPointF(bubble->width() * 0.6, bubble->height() / 2));
@@ -204,7 +207,7 @@ QCoro::Task<bool> runScreenshotTour(QQmlApplicationEngine *engine, QString direc
     const bool signedIn =
         co_await LoginController::signIn(username.value_or(QString()), password.value_or(QString()));
     if (!signedIn) {
-        qDebug() << "screenshot: the sign-in failed";
+        qCWarning(lcUi) << "screenshot: the sign-in failed";
         co_return false;
     }
     QCoro::Task<qint64> choosing = showcaseChat();

@@ -1,17 +1,18 @@
+#include "Logging/LogCategories.h"
 #include "ProgramEntries.h"
 
 #include "Session/EntryPoint.h"
 
-#include <QDebug>
 #include <QtQml/QQmlExtensionPlugin>
 
 Q_IMPORT_QML_PLUGIN(TavunaPlugin)
 
 int main(int argc, char *argv[]) {
+    usePlainLogLines();
     QStringList arguments;
     for (int index = 1; index < argc; ++index)
         arguments.append(QString::fromLocal8Bit(argv[index]));
-    qDebug().noquote() << "arguments:" << EntryPoint::describe(arguments);
+    qCDebug(lcSession).noquote() << "arguments:" << EntryPoint::describe(arguments);
 
     switch (EntryPoint::choose(arguments)) {
     case EntryPoint::Kind::nothing:

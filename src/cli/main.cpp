@@ -4,6 +4,7 @@
 #include "MemoryCredentialStore.h"
 #include "PasswordPrompt.h"
 
+#include "Logging/LogCategories.h"
 #include "Net/ServiceConfigurationLoader.h"
 #include "Net/ServiceSetup.h"
 #include "Settings/SettingsManager.h"
@@ -49,6 +50,7 @@ QCoro::Task<> runAndExit(QString settingsFile, CliOptions options, QString passw
 } // namespace
 
 int main(int argc, char *argv[]) {
+    usePlainLogLines();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tavuna-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TAVUNA_VERSION));

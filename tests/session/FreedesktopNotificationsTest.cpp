@@ -1,6 +1,7 @@
 // Desktop notifications through the freedesktop Notifications service, served by a notification
 // server of our own on the private session bus: the tests see the D-Bus calls the client makes.
 #include "Platform/FreedesktopNotifications.h"
+#include "CapturedLog.h"
 
 #include "AwaitTask.h"
 #include "FakeNotificationServer.h"
@@ -198,15 +199,8 @@ INSTANTIATE_TEST_SUITE_P(
         EscapeCase{"PlainTextServer", plainTextServer, "<b>a & b</b>", "<b>a & b</b>"}),
     [](const auto &info) { return std::string(info.param.name); });
 
-namespace {
-QStringList loggedLines;
-void recordLine(QtMsgType, const QMessageLogContext &, const QString &line) {
-    loggedLines << line;
-}
-} // namespace
-
 TEST(NotificationsWithoutServer, ToastsAreDroppedAndLoggedOnce) {
-    const auto previousHandler = qInstallMessageHandler(recordLine);
+    auto log = std::make_unique<CapturedLog>();
     QStringList activations;
     auto client = FreedesktopNotifications::create();
     auto toasts = client->toastService();
@@ -226,11 +220,19 @@ TEST(NotificationsWithoutServer, ToastsAreDroppedAndLoggedOnce) {
     toasts->show(chatToast("4", "Dora Eck", "four"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !server.notifyCalls().isEmpty(); }));
     syncWithNotificationServer();
-    qInstallMessageHandler(previousHandler);
+    const QList<LoggedLine> logged = log->entries();
+    log.reset();
 
     ASSERT_EQ(server.notifyCalls().size(), 1);
     EXPECT_EQ(server.notifyCalls().first().body, "four");
-    EXPECT_EQ(loggedLines.filter("no notification server").size(), 1) << loggedLines.join('\n').toStdString();
+    const auto dropped = std::count_if(logged.begin(), logged.end(), [](const LoggedLine &line) {
+        return line.text.contains("no notification server");
+    });
+    EXPECT_EQ(dropped, 1);
+    EXPECT_TRUE(std::all_of(logged.begin(), logged.end(), [](const LoggedLine &line) {
+        return !line.text.contains("no notification server") ||
+               (line.category == "tavuna.notify" && line.type == QtWarningMsg);
+    })) << "the dropped toasts are a warning of the notifications' area";
     server.invokeAction(server.notifyCalls().first().returnedId, "default");
     ASSERT_TRUE(QTest::qWaitFor([&] { return !activations.isEmpty(); }));
     EXPECT_EQ(parsed(activations.first()).value("id").toInt(), 4);

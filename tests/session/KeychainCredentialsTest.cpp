@@ -1,5 +1,6 @@
 // Credentials against the real Secret Service: these cases run on a private session bus with an
 // unlocked keyring of their own (see tests/support/with-session-bus).
+#include "CapturedLog.h"
 #include "Platform/KeychainCredentialStore.h"
 #include "Settings/SettingsManager.h"
 
@@ -33,23 +34,6 @@ std::unique_ptr<SettingsManager> loadedFrom(const QString &iniPath) {
     return settings;
 }
 
-// Collects the developer log of a test.
-class LogCapture {
-public:
-    LogCapture() {
-        lines().clear();
-        _previous = qInstallMessageHandler(
-            [](QtMsgType, const QMessageLogContext &, const QString &line) { lines() << line; });
-    }
-    ~LogCapture() { qInstallMessageHandler(_previous); }
-    static QStringList &lines() {
-        static QStringList captured;
-        return captured;
-    }
-
-private:
-    QtMessageHandler _previous;
-};
 } // namespace
 
 TEST(KeychainCredentials, EntriesRoundTripThroughTheKeyring) {
@@ -164,9 +148,9 @@ TEST_P(KeychainMissing, PasswordIsNotPersistedAndNeverWrittenInPlainText) {
     EXPECT_TRUE(QFile::exists(ini));
     EXPECT_EQ(filesContaining(dir.path(), password), QStringList());
     EXPECT_EQ(filesContaining(qEnvironmentVariable("HOME"), password), QStringList());
-    EXPECT_TRUE(LogCapture::lines().join('\n').contains("password is not persisted"))
-        << LogCapture::lines().join('\n').toStdString();
-    EXPECT_FALSE(LogCapture::lines().join('\n').contains(password));
+    EXPECT_TRUE(log.logged("tavuna.settings", QtWarningMsg, "password is not persisted"))
+        << log.lines().join('\n').toStdString();
+    EXPECT_FALSE(log.lines().join('\n').contains(password));
 }
 
 INSTANTIATE_TEST_SUITE_P(NoKeyring, KeychainMissing, ::testing::Values(true, false), [](const auto &info) {

@@ -2,6 +2,7 @@
 
 #include "core/Crypto.h"
 #include "core/ServiceContext.h"
+#include "core/ServiceLog.h"
 #include "files/HtmlPage.h"
 #include "http/ApiCall.h"
 #include "http/FormData.h"
@@ -10,8 +11,6 @@
 #include "storage/MessageStore.h"
 #include "storage/NotificationStore.h"
 #include "storage/UserStore.h"
-
-#include <iostream>
 
 namespace {
 
@@ -189,7 +188,7 @@ void FileRoutes::registerRoutes(Router &router, ServiceContext &context) {
         try {
             return redirect(context, request);
         } catch (const std::exception &error) {
-            std::cerr << "internal error in /redirect: " << error.what() << std::endl;
+            logServiceFailure(std::string("internal error in /redirect: ") + error.what());
             return html(500, HtmlPage::message("Something went wrong", "Please try again later."));
         }
     });

@@ -2,13 +2,12 @@
 
 #include "core/Crypto.h"
 #include "core/ServiceContext.h"
+#include "core/ServiceLog.h"
 #include "hooks/TestHooks.h"
 #include "http/ApiError.h"
 #include "http/Cookies.h"
 #include "http/JsonAnswer.h"
 #include "storage/UserStore.h"
-
-#include <iostream>
 
 using nlohmann::json;
 
@@ -33,7 +32,8 @@ void logAnswer(const std::string &method, const std::string &path, int code,
     const auto elapsed =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started)
             .count();
-    std::cerr << method << " " << path << " -> " << code << " (" << elapsed << " ms)" << std::endl;
+    logServiceEvent(method + " " + path + " -> " + std::to_string(code) + " (" + std::to_string(elapsed) +
+                    " ms)");
 }
 
 HttpResponse failure(const HttpRequest &request, const ApiError &error,
@@ -205,7 +205,7 @@ void ApiRouter::handle(ServiceContext &context, const ApiRoute &route, HttpReque
                           "application/json; charset=utf-8");
         break;
     }
-    std::cerr << request.method << " " << request.path << " -> test fault" << std::endl;
+    logServiceEvent(request.method + " " + request.path + " -> test fault");
     respond(std::move(answer));
 }
 
@@ -234,7 +234,7 @@ void ApiRouter::run(const ApiRoute &route, HttpRequest &request, const Checked &
     } catch (const ApiError &error) {
         respond(failure(request, error, started));
     } catch (const std::exception &error) {
-        std::cerr << "internal error in " << request.path << ": " << error.what() << std::endl;
+        logServiceFailure("internal error in " + request.path + ": " + error.what());
         respond(failure(request, ApiError(codeInternal, 500, "internal error"), started));
     }
 }

@@ -1,6 +1,7 @@
 #include "http/Connection.h"
 
 #include "core/Limits.h"
+#include "core/ServiceLog.h"
 #include "http/ApiError.h"
 #include "http/BodyEncoding.h"
 #include "http/JsonAnswer.h"
@@ -14,7 +15,6 @@
 #include <boost/beast/http.hpp>
 #include <boost/beast/ssl.hpp>
 
-#include <iostream>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -72,7 +72,7 @@ asio::awaitable<Result> onWorkers(asio::thread_pool &workers, Work work) {
 }
 
 HttpResponse internalError(const std::string &where, const std::exception &error) {
-    std::cerr << "internal error " << where << ": " << error.what() << std::endl;
+    logServiceFailure(std::string("internal error ") + where + ": " + error.what());
     return errorAnswer(codeInternal, 500, "internal error");
 }
 

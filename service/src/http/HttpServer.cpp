@@ -2,6 +2,7 @@
 
 #include "core/Options.h"
 #include "core/Scheduler.h"
+#include "core/ServiceLog.h"
 #include "http/Connection.h"
 #include "http/Router.h"
 
@@ -133,13 +134,13 @@ bool HttpServer::run() {
         state.tls.use_private_key_file(state.options.keyFile, asio::ssl::context::pem, error);
     }
     if (error) {
-        std::cerr << "cannot load the certificate or key" << std::endl;
+        logServiceFailure("cannot load the certificate or key");
         return false;
     }
     raiseDescriptorLimit();
     const std::string &address = state.options.listenAddress;
     if (!state.bind()) {
-        std::cerr << "cannot listen on " << address << ":" << state.options.port << std::endl;
+        logServiceFailure("cannot listen on " + address + ":" + std::to_string(state.options.port));
         return false;
     }
     const int port = state.acceptor.local_endpoint(error).port();

@@ -6,8 +6,8 @@
 #include "EntityManagers/DetachedTask.h"
 #include "EventBus/NotifierManager.h"
 #include "ListItemTexts.h"
+#include "Logging/LogCategories.h"
 
-#include <QDebug>
 #include <QPointer>
 #include <QSet>
 
@@ -166,13 +166,13 @@ QCoro::Task<> EntityListModel::fetchOlder() {
         const int before = countSource ? countSource() : 0;
         const Response response = co_await fetch(last);
         if (!response.success()) {
-            qDebug() << "could not fetch older items:" << response.errorCode();
+            qCWarning(lcUi) << "could not fetch older items:" << response.errorCode();
         } else {
             const int after = countSource ? countSource() : 0;
             reachedEnd = after == 0 || after == before;
         }
     } catch (const std::exception &error) {
-        qDebug() << "could not fetch older items:" << error.what();
+        qCWarning(lcUi) << "could not fetch older items:" << error.what();
     }
     if (!self) {
         co_return;

@@ -5,9 +5,8 @@
 #include "EntityManagers/EntityManager.h"
 #include "EntityManagers/EventManager.h"
 #include "EntityManagers/NotificationManager.h"
+#include "Logging/LogCategories.h"
 #include "Settings/SettingsManager.h"
-
-#include <QDebug>
 
 namespace {
 QCoro::Task<Response> fetchOlderChats(ListEntityPtr last) {
@@ -66,7 +65,7 @@ EntityListSource eventListSource() {
     source.count = [] { return EventManager::defaultManager().getItemCount(); };
     source.updateEvents = {NotifierEvent::eventsUpdated};
     source.itemHandler = [](const ListEntityPtr &event) {
-        qDebug().noquote() << QStringLiteral("clicked item: ") + event->mainText();
+        qCDebug(lcUi).noquote() << QStringLiteral("clicked item: ") + event->mainText();
         EntityManager::defaultManager().openDetailUrl(*event);
     };
     return source;

@@ -1,8 +1,7 @@
 #include "ListImageSource.h"
 
 #include "ListItemTexts.h"
-
-#include <QDebug>
+#include "Logging/LogCategories.h"
 
 ListImageSource::ListImageSource(QObject *parent)
     : CachedFileSource(parent) {}
@@ -21,7 +20,7 @@ QString ListImageSource::initials() const {
 
 void ListImageSource::markUnreadable() {
     if (!unreadable()) {
-        qDebug() << "Could not read user image";
+        qCWarning(lcUi) << "Could not read user image";
     }
     CachedFileSource::markUnreadable();
 }

@@ -1,8 +1,8 @@
 #include "IconView.h"
 
 #include "IconPaths.h"
+#include "Logging/LogCategories.h"
 
-#include <QDebug>
 #include <QPainter>
 #include <QtMath>
 #include <vector>
@@ -98,7 +98,7 @@ void IconView::paint(QPainter *painter) {
     if (_shadowBlur > 0 && _shadowColor.alpha() > 0)
         paintShadow(*painter);
     if (!paintShape(*painter, _color))
-        qDebug().noquote() << "unknown icon:" << _name;
+        qCWarning(lcUi).noquote() << "unknown icon:" << _name;
 }
 
 bool IconView::paintShape(QPainter &painter, const QColor &color) const {

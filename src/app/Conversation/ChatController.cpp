@@ -6,13 +6,13 @@
 #include "EntityManagers/MessageManager.h"
 #include "EventBus/NotifierManager.h"
 #include "Localization/DateFormatter.h"
+#include "Logging/LogCategories.h"
 #include "Notifications/AppStateManager.h"
 #include "Notifications/PlatformNotificationManager.h"
 #include "Session/LoginManager.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
-#include <QDebug>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QTimer>
@@ -144,7 +144,7 @@ void ChatController::onChatsUpdated() {
             }
         }
     } catch (const std::exception &error) {
-        qDebug().noquote() << error.what();
+        qCWarning(lcUi).noquote() << error.what();
     }
     emit chatChanged();
 }

@@ -5,10 +5,10 @@
 #include "EntityManagers/EntityManager.h"
 #include "EntityManagers/MessageManager.h"
 #include "EntityManagers/UserManager.h"
+#include "Logging/LogCategories.h"
 #include "Session/LoginManager.h"
 #include "Settings/SettingsManager.h"
 
-#include <QDebug>
 #include <QPointer>
 #include <stdexcept>
 
@@ -46,7 +46,7 @@ ComposerController::ComposerController(QObject *parent)
     : QObject(parent) {
     _files.setSuccessCallback([this] { emit filesChanged(); });
     _files.setErrorCallback([this] {
-        qDebug().noquote() << "error:" << _files.errorText().value_or(QString());
+        qCWarning(lcUi).noquote() << "error:" << _files.errorText().value_or(QString());
         emit filesChanged();
     });
 }
@@ -175,7 +175,7 @@ QCoro::Task<> ComposerController::sendMessage() {
                           QStringLiteral("fetching newer messages"));
         }
     } catch (const std::exception &error) {
-        qDebug().noquote() << error.what();
+        qCWarning(lcUi).noquote() << error.what();
     }
     if (self) {
         setSending(false, false);

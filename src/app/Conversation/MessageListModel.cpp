@@ -4,12 +4,12 @@
 #include "EntityManagers/EntityManager.h"
 #include "EntityManagers/MessageManager.h"
 #include "EntityManagers/UserManager.h"
+#include "Logging/LogCategories.h"
 #include "MessageBubbleTexts.h"
 #include "Platform/Clock.h"
 #include "Settings/SettingsManager.h"
 #include "TextWithLinks.h"
 
-#include <QDebug>
 #include <QPointer>
 #include <QVariantMap>
 
@@ -307,7 +307,7 @@ QCoro::Task<> MessageListModel::fetchOlder(int request) {
         const QList<MessagePtr> after = store.getAllMessagesOrdered(chatId);
         allLoaded = after.isEmpty() || after.last()->id() == oldest->id();
     } catch (const std::exception &error) {
-        qDebug().noquote() << error.what();
+        qCWarning(lcUi).noquote() << error.what();
     }
     if (!self || request != self->_pageRequest) {
         co_return;

@@ -5,8 +5,8 @@
 #include "EntityManagers/ChatManager.h"
 #include "EntityManagers/DetachedTask.h"
 #include "EntityManagers/UserManager.h"
+#include "Logging/LogCategories.h"
 
-#include <QDebug>
 #include <QPointer>
 
 CreateChatController::CreateChatController(QObject *parent)
@@ -57,7 +57,7 @@ QCoro::Task<> CreateChatController::openDirectChat(UserPtr user) {
         QCoro::Task<ChatPtr> finding = ChatManager::defaultManager().findExistingChat(user);
         existing = co_await std::move(finding);
     } catch (const std::exception &error) {
-        qDebug().noquote() << "could not look for the direct chat:" << error.what();
+        qCWarning(lcUi).noquote() << "could not look for the direct chat:" << error.what();
         if (self) {
             _opening = false;
         }

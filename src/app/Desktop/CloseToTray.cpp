@@ -1,6 +1,7 @@
 #include "CloseToTray.h"
 
-#include <QDebug>
+#include "Logging/LogCategories.h"
+
 #include <QEvent>
 #include <QWindow>
 
@@ -15,7 +16,7 @@ CloseToTray::CloseToTray(QWindow *window, std::function<bool()> keepRunning, QOb
 bool CloseToTray::eventFilter(QObject *watched, QEvent *event) {
     if (watched != _window || event->type() != QEvent::Close || !_keepRunning())
         return false;
-    qDebug().noquote() << "window closed: running on in the tray";
+    qCDebug(lcDesktop).noquote() << "window closed: running on in the tray";
     event->ignore();
     _window->hide();
     return true;

@@ -1,6 +1,7 @@
 #include "DesktopSession.h"
 
 #include "CloseToTray.h"
+#include "Logging/LogCategories.h"
 #include "TrayIcon.h"
 #include "WindowPresenter.h"
 
@@ -13,7 +14,6 @@
 #include "Settings/SettingsManager.h"
 
 #include <QCoreApplication>
-#include <QDebug>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
@@ -39,7 +39,7 @@ DesktopSession::~DesktopSession() = default;
 std::optional<int> DesktopSession::handOverToRunningWindow() {
     if (_instance->claim() != SingleInstance::Role::secondary)
         return std::nullopt;
-    qDebug().noquote() << "single instance: a window runs already, asking it to show itself";
+    qCDebug(lcDesktop).noquote() << "single instance: a window runs already, asking it to show itself";
     return _instance->activatePrimary() ? 0 : 1;
 }
 
@@ -57,7 +57,7 @@ void DesktopSession::attach(QQuickWindow *window, FreedesktopNotifications *noti
     connect(
         _instance.get(), &SingleInstance::activationRequested, this,
         [this](const QVariantMap &platformData) {
-            qDebug().noquote() << "window: shown for another start";
+            qCDebug(lcDesktop).noquote() << "window: shown for another start";
             WindowPresenter::bringToFront(_window, platformData);
         },
         Qt::QueuedConnection);
@@ -90,7 +90,7 @@ bool DesktopSession::closingKeepsRunning() const {
 // Without a panel nothing could bring a hidden window back.
 void DesktopSession::onHostAvailableChanged(bool available) {
     if (!available && _window && !_window->isVisible()) {
-        qDebug().noquote() << "window: shown again, the tray is gone";
+        qCDebug(lcDesktop).noquote() << "window: shown again, the tray is gone";
         WindowPresenter::bringToFront(_window);
     }
 }

@@ -1,5 +1,6 @@
 #include "TrayIcon.h"
 
+#include "Logging/LogCategories.h"
 #include "TrayIconImage.h"
 #include "WindowPresenter.h"
 
@@ -11,7 +12,6 @@
 
 #include <QCoreApplication>
 #include <QDBusConnectionInterface>
-#include <QDebug>
 #include <QWindow>
 
 namespace {
@@ -66,7 +66,7 @@ bool TrayIcon::start() {
               _bus.interface()->registerService(_serviceName).value() ==
                   QDBusConnectionInterface::ServiceRegistered;
     if (!_served) {
-        qDebug().noquote() << "tray: cannot serve the entry:" << _bus.lastError().message();
+        qCWarning(lcDesktop).noquote() << "tray: cannot serve the entry:" << _bus.lastError().message();
         return false;
     }
     _registration = new StatusNotifierRegistration(_bus, _serviceName, this);

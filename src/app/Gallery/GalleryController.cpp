@@ -1,13 +1,13 @@
 #include "GalleryController.h"
 
 #include "CachedFileSource.h"
+#include "Logging/LogCategories.h"
 
 #include "Entities/Attachments/FileAttachment.h"
 #include "EntityManagers/DetachedTask.h"
 #include "EntityManagers/EntityManager.h"
 #include "Platform/WindowLauncher.h"
 
-#include <QDebug>
 #include <QJsonObject>
 
 namespace {
@@ -65,13 +65,13 @@ QCoro::Task<> GalleryController::openViewerWindow(QString localPath, QString tit
     try {
         openWindows = WindowLauncher::current().windowIds();
     } catch (const std::exception &error) {
-        qDebug().noquote() << "listing the viewer windows failed:" << error.what();
+        qCWarning(lcUi).noquote() << "listing the viewer windows failed:" << error.what();
     }
     for (const qint64 windowId : openWindows) {
         try {
             WindowLauncher::current().close(windowId);
         } catch (const std::exception &error) {
-            qDebug().noquote() << "closing viewer window" << windowId << "failed:" << error.what();
+            qCWarning(lcUi).noquote() << "closing viewer window" << windowId << "failed:" << error.what();
         }
     }
     try {
@@ -80,6 +80,6 @@ QCoro::Task<> GalleryController::openViewerWindow(QString localPath, QString tit
         WindowLauncher::current().setTitle(windowId, title);
         WindowLauncher::current().show(windowId);
     } catch (const std::exception &error) {
-        qDebug().noquote() << "opening the viewer window failed:" << error.what();
+        qCWarning(lcUi).noquote() << "opening the viewer window failed:" << error.what();
     }
 }

@@ -2,8 +2,8 @@
 
 #include "EntityManagers/ChatManager.h"
 #include "EntityManagers/DetachedTask.h"
+#include "Logging/LogCategories.h"
 
-#include <QDebug>
 #include <QPointer>
 #include <QSet>
 #include <algorithm>
@@ -99,7 +99,7 @@ QCoro::Task<> GroupMemberController::saveMembers() {
         QCoro::Task<Response> updating = ChatManager::defaultManager().updateUsers(chat->id(), _selection);
         success = (co_await std::move(updating)).success();
     } catch (const std::exception &error) {
-        qDebug().noquote() << "could not save the members:" << error.what();
+        qCWarning(lcUi).noquote() << "could not save the members:" << error.what();
     }
     if (!self) {
         co_return;

@@ -3,8 +3,8 @@
 #include "ChatController.h"
 #include "EntityManagers/ChatManager.h"
 #include "EntityManagers/DetachedTask.h"
+#include "Logging/LogCategories.h"
 
-#include <QDebug>
 #include <QPointer>
 
 namespace {
@@ -30,7 +30,7 @@ QCoro::Task<PictureUpload> pictureUpload(QList<SelectedFile> selection, bool rem
         upload.base64Data = QString::fromLatin1(data.value(0).toBase64());
     } catch (const std::exception &error) {
         // The group is saved without the picture.
-        qDebug().noquote() << "could not read the picture:" << error.what();
+        qCWarning(lcUi).noquote() << "could not read the picture:" << error.what();
     }
     co_return upload;
 }
@@ -89,7 +89,7 @@ QCoro::Task<> GroupSettingsController::save() {
                    : chats.createGroupChat(_name, _users, upload.base64Data, upload.fileName);
         result = co_await std::move(saving);
     } catch (const std::exception &error) {
-        qDebug().noquote() << "could not save the group:" << error.what();
+        qCWarning(lcUi).noquote() << "could not save the group:" << error.what();
     }
     if (!self) {
         co_return;

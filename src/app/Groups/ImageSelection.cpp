@@ -1,8 +1,8 @@
 #include "ImageSelection.h"
 
 #include "EntityManagers/DetachedTask.h"
+#include "Logging/LogCategories.h"
 
-#include <QDebug>
 #include <QPointer>
 
 ImageSelection::ImageSelection(QObject *parent)
@@ -10,7 +10,7 @@ ImageSelection::ImageSelection(QObject *parent)
     _files.setSuccessCallback(
         [this] { startDetached(readChosenImage(), QStringLiteral("reading a picture")); });
     _files.setErrorCallback([this] {
-        qDebug().noquote() << "error:" << _files.errorText().value_or(QString());
+        qCWarning(lcUi).noquote() << "error:" << _files.errorText().value_or(QString());
         emit changed();
     });
 }
@@ -53,7 +53,7 @@ QCoro::Task<> ImageSelection::readChosenImage() {
             }
             _chosenImage = data.value(0);
         } catch (const std::exception &error) {
-            qDebug().noquote() << "could not read the picture:" << error.what();
+            qCWarning(lcUi).noquote() << "could not read the picture:" << error.what();
             if (!self) {
                 co_return;
             }

@@ -2,8 +2,8 @@
 
 #include "EntityManagers/DetachedTask.h"
 #include "EntityManagers/UserManager.h"
+#include "Logging/LogCategories.h"
 
-#include <QDebug>
 #include <QPointer>
 
 UserSearch::UserSearch(QObject *parent)
@@ -36,7 +36,7 @@ QCoro::Task<> UserSearch::run(quint64 number, QString text) {
         QCoro::Task<QList<UserPtr>> searching = _finder(std::move(text));
         found = co_await std::move(searching);
     } catch (const std::exception &error) {
-        qDebug().noquote() << "user search failed:" << error.what();
+        qCWarning(lcUi).noquote() << "user search failed:" << error.what();
     }
     if (!self) {
         co_return;

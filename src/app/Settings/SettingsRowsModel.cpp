@@ -1,11 +1,11 @@
 #include "SettingsRowsModel.h"
 
 #include "EntityManagers/DetachedTask.h"
+#include "Logging/LogCategories.h"
 #include "Session/AppVersion.h"
 #include "Settings/SettingsManager.h"
 #include "SettingsRowActions.h"
 
-#include <QDebug>
 #include <QPointer>
 #include <cmath>
 
@@ -124,7 +124,7 @@ void SettingsRowsModel::select(int row, const QString &value) {
         return;
     }
     if (!definition->values.contains(value)) {
-        qDebug().noquote() << "settings: not a value of" << definition->key << ":" << value;
+        qCWarning(lcUi).noquote() << "settings: not a value of" << definition->key << ":" << value;
         return;
     }
     settings().setValue(definition->key, value);
@@ -146,13 +146,13 @@ QString SettingsRowsModel::appVersion() const {
 const SettingsRows::Row *SettingsRowsModel::rowOfType(int row, SettingItemType type) const {
     const auto &rows = SettingsRows::all();
     if (row < 0 || row >= rows.size()) {
-        qDebug().noquote() << "settings: no row" << row;
+        qCWarning(lcUi).noquote() << "settings: no row" << row;
         return nullptr;
     }
     const SettingsRows::Row &definition = rows.at(row);
     if (definition.type != type) {
-        qDebug().noquote() << "settings: row" << definition.key << "is not a" << settingItemTypeName(type)
-                           << "row";
+        qCWarning(lcUi).noquote() << "settings: row" << definition.key << "is not a"
+                                  << settingItemTypeName(type) << "row";
         return nullptr;
     }
     return &definition;

@@ -1,6 +1,6 @@
 #include "Entities/CreatorReader.h"
 
-#include <QDebug>
+#include "Logging/LogCategories.h"
 
 CreatorInfo readCreator(const JsonReader &reader) {
     const QString key = QStringLiteral("creator");
@@ -9,7 +9,7 @@ CreatorInfo readCreator(const JsonReader &reader) {
     }
     const QJsonValue value = reader.value(key);
     if (!value.isObject()) {
-        qDebug().noquote() << "could not read creator: found" << JsonReader::typeName(value);
+        qCWarning(lcStore).noquote() << "could not read creator: found" << JsonReader::typeName(value);
         return {};
     }
     UserPtr user = readUser(value.toObject());

@@ -2,9 +2,8 @@
 
 #include "Entities/EntityTime.h"
 #include "Entities/UserLookup.h"
+#include "Logging/LogCategories.h"
 #include "Json/JsonReader.h"
-
-#include <QDebug>
 
 Message::Message(const QJsonObject &json) {
     Message::initWithJSONData(json);
@@ -51,7 +50,7 @@ void Message::readQuotedMessage(const QJsonObject &json) {
     try {
         _quotedMessage = JsonReader(json).optionalRecord<Message>(QStringLiteral("quotedMessage"));
     } catch (const JsonParseError &error) {
-        qDebug().noquote() << "message" << _id << "left out its quoted message:" << error.what();
+        qCWarning(lcStore).noquote() << "message" << _id << "left out its quoted message:" << error.what();
         _quotedMessage = nullptr;
     }
 }
@@ -74,7 +73,7 @@ void Message::readAttachments(const QJsonObject &json) {
             }
         }
     } catch (const JsonParseError &error) {
-        qDebug().noquote() << "message" << _id << "left out attachments:" << error.what();
+        qCWarning(lcStore).noquote() << "message" << _id << "left out attachments:" << error.what();
     }
 }
 

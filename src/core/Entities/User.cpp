@@ -1,9 +1,8 @@
 #include "Entities/User.h"
 
 #include "Entities/EntityTime.h"
+#include "Logging/LogCategories.h"
 #include "Json/JsonReader.h"
-
-#include <QDebug>
 
 User::User(const QJsonObject &json) {
     User::initWithJSONData(json);
@@ -25,7 +24,7 @@ UserPtr readUser(const QJsonObject &json) {
     try {
         return std::make_shared<User>(json);
     } catch (const JsonParseError &error) {
-        qDebug().noquote() << "could not read user:" << error.what();
+        qCWarning(lcStore).noquote() << "could not read user:" << error.what();
         return nullptr;
     }
 }

@@ -2,13 +2,13 @@
 
 #include "EntityManagers/UserManager.h"
 #include "EventBus/NotifierManager.h"
+#include "Logging/LogCategories.h"
 #include "Net/ApiSession.h"
 #include "Net/Request.h"
 #include "Notifications/AppStateManager.h"
 #include "Json/JsonParseError.h"
 #include "Json/JsonReader.h"
 
-#include <QDebug>
 #include <QJsonArray>
 
 namespace {
@@ -175,7 +175,7 @@ QCoro::Task<Response> ChatManager::fetchChats(bool updatesOnly, NotificationItem
 void ChatManager::storeChats(const QJsonArray &list, NotificationItemsPtr notificationItems) {
     for (qsizetype index = 0; index < list.size(); ++index) {
         if (!list.at(index).isObject()) {
-            qDebug().noquote() << "skipped chat" << index << "of the list: not an object";
+            qCWarning(lcStore).noquote() << "skipped chat" << index << "of the list: not an object";
             continue;
         }
         parseChat(list.at(index).toObject(), notificationItems);
@@ -188,7 +188,7 @@ ChatPtr ChatManager::parseChat(const QJsonObject &json, NotificationItemsPtr not
     try {
         chat = std::make_shared<Chat>(json);
     } catch (const JsonParseError &error) {
-        qDebug().noquote() << "could not read chat:" << error.what();
+        qCWarning(lcStore).noquote() << "could not read chat:" << error.what();
         return nullptr;
     }
     UserManager::defaultManager().addUsers(chat->takeEmbeddedUsers());
@@ -295,7 +295,7 @@ QCoro::Task<ChatPtr> ChatManager::findExistingChat(UserPtr user) {
         UserManager::defaultManager().addUsers(found->takeEmbeddedUsers());
         co_return found;
     } catch (const JsonParseError &error) {
-        qDebug().noquote() << "could not read the chat found:" << error.what();
+        qCWarning(lcStore).noquote() << "could not read the chat found:" << error.what();
         co_return ChatPtr();
     }
 }

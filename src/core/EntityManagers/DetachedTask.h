@@ -1,7 +1,8 @@
 #pragma once
 
+#include "Logging/LogCategories.h"
+
 #include <QCoro/QCoroTask>
-#include <QDebug>
 #include <QString>
 
 #include <exception>
@@ -13,7 +14,7 @@ template <typename T> void startDetached(QCoro::Task<T> task, QString what) {
         try {
             co_await running;
         } catch (const std::exception &error) {
-            qDebug().noquote() << name << "failed:" << error.what();
+            qCWarning(lcStore).noquote() << name << "failed:" << error.what();
         }
     }(std::move(task), std::move(what));
 }

@@ -9,6 +9,7 @@
 #include "EntityManagers/NotificationManager.h"
 #include "EntityManagers/UserManager.h"
 #include "EventBus/NotifierManager.h"
+#include "Logging/LogCategories.h"
 #include "Net/ApiSession.h"
 #include "Net/Request.h"
 #include "Net/RequestErrors.h"
@@ -19,7 +20,6 @@
 #include "Settings/SettingsManager.h"
 #include "Json/JsonParseError.h"
 
-#include <QDebug>
 #include <QUrl>
 
 namespace {
@@ -95,11 +95,11 @@ QCoro::Task<bool> EntityManager::fetchAll(bool updatesOnly) {
                           QStringLiteral("fetching older notifications"));
         }
     } catch (const RequestError &error) {
-        qDebug().noquote() << "fetching all failed:" << error.what();
+        qCWarning(lcStore).noquote() << "fetching all failed:" << error.what();
         finishLoading(fullFetch);
         co_return false;
     } catch (const JsonParseError &error) {
-        qDebug().noquote() << "fetching all failed:" << error.what();
+        qCWarning(lcStore).noquote() << "fetching all failed:" << error.what();
         finishLoading(fullFetch);
         co_return false;
     } catch (...) {

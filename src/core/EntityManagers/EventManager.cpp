@@ -3,6 +3,7 @@
 #include "EntityManagers/DetachedTask.h"
 #include "EntityManagers/UserManager.h"
 #include "EventBus/NotifierManager.h"
+#include "Logging/LogCategories.h"
 #include "Net/ApiSession.h"
 #include "Net/Request.h"
 #include "Notifications/AppStateManager.h"
@@ -11,7 +12,6 @@
 #include "Settings/SettingsManager.h"
 #include "Json/JsonParseError.h"
 
-#include <QDebug>
 #include <QJsonArray>
 
 EventManager &EventManager::defaultManager() {
@@ -44,7 +44,7 @@ QCoro::Task<Response> EventManager::fetchEvents(NotificationItemsPtr notificatio
         co_return response;
     }
     if (!list->isArray()) {
-        qDebug() << "ignored the events of an answer: not a list";
+        qCWarning(lcStore) << "ignored the events of an answer: not a list";
         co_return response;
     }
     setLastFetched(response.getRequestTimestamp());
@@ -67,7 +67,7 @@ EventPtr EventManager::parseEvent(const QJsonObject &json, NotificationItemsPtr 
     try {
         event->initWithJSONData(json);
     } catch (const JsonParseError &error) {
-        qDebug().noquote() << "could not read event:" << error.what();
+        qCWarning(lcStore).noquote() << "could not read event:" << error.what();
         return nullptr;
     }
     UserManager::defaultManager().addUsers(event->takeEmbeddedUsers());

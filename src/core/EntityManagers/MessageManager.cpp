@@ -4,12 +4,12 @@
 #include "EntityManagers/ChatManager.h"
 #include "EntityManagers/UserManager.h"
 #include "EventBus/NotifierManager.h"
+#include "Logging/LogCategories.h"
 #include "Net/ApiSession.h"
 #include "Net/Request.h"
 #include "Json/JsonParseError.h"
 #include "Json/JsonReader.h"
 
-#include <QDebug>
 #include <QJsonArray>
 
 #include <algorithm>
@@ -68,7 +68,8 @@ QCoro::Task<Response> MessageManager::fetchMessages(qint64 chatId, std::optional
     const QJsonArray list = messages->toArray();
     for (qsizetype index = 0; index < list.size(); ++index) {
         if (!list.at(index).isObject()) {
-            qDebug().noquote() << "skipped message" << index << "of chat" << chatId << ": not an object";
+            qCWarning(lcStore).noquote()
+                << "skipped message" << index << "of chat" << chatId << ": not an object";
             continue;
         }
         const MessagePtr message = parseMessage(chatId, list.at(index).toObject());
@@ -81,8 +82,8 @@ QCoro::Task<Response> MessageManager::fetchMessages(qint64 chatId, std::optional
         if (lastOnline->isObject()) {
             updateUsersLastOnline(lastOnline->toObject());
         } else if (!lastOnline->isNull()) {
-            qDebug().noquote() << "ignored usersLastOnline: not an object but"
-                               << JsonReader::typeName(*lastOnline);
+            qCWarning(lcStore).noquote()
+                << "ignored usersLastOnline: not an object but" << JsonReader::typeName(*lastOnline);
         }
     }
     _orderedMessages.remove(chatId);
@@ -124,8 +125,8 @@ void MessageManager::updateUsersLastOnline(const QJsonObject &usersLastOnline) {
             }
         }
     } catch (const JsonParseError &error) {
-        qDebug().noquote() << "stopped reading usersLastOnline:"
-                           << error.inside(QStringLiteral("usersLastOnline")).what();
+        qCWarning(lcStore).noquote() << "stopped reading usersLastOnline:"
+                                     << error.inside(QStringLiteral("usersLastOnline")).what();
     }
 }
 
@@ -134,7 +135,7 @@ MessagePtr MessageManager::parseMessage(qint64 chatId, const QJsonObject &json) 
     try {
         message = std::make_shared<Message>(json);
     } catch (const JsonParseError &error) {
-        qDebug().noquote() << "could not read a message of chat" << chatId << ":" << error.what();
+        qCWarning(lcStore).noquote() << "could not read a message of chat" << chatId << ":" << error.what();
         return nullptr;
     }
     if (const std::optional<qint64> repliedTo = message->replyToID()) {
@@ -157,8 +158,8 @@ MessagePtr MessageManager::parseMessage(qint64 chatId, const QJsonObject &json) 
     const QJsonArray replies = json.value(QStringLiteral("replies")).toArray();
     for (qsizetype index = 0; index < replies.size(); ++index) {
         if (!replies.at(index).isObject()) {
-            qDebug().noquote() << "skipped reply" << index << "of message" << message->id()
-                               << ": not an object";
+            qCWarning(lcStore).noquote()
+                << "skipped reply" << index << "of message" << message->id() << ": not an object";
             continue;
         }
         parseMessage(chatId, replies.at(index).toObject());
@@ -243,8 +244,8 @@ QCoro::Task<Response> MessageManager::postMessage(qint64 chatId, QString text,
                              QString::fromLatin1(filesData->at(index).toBase64()));
         }
     } else if (filenames.value_or(QStringList()).size() != filesData.value_or(QList<QByteArray>()).size()) {
-        qDebug().noquote() << "sending the message of chat" << chatId
-                           << "without attachments: file names and data do not match";
+        qCWarning(lcStore).noquote() << "sending the message of chat" << chatId
+                                     << "without attachments: file names and data do not match";
     }
     co_return co_await request.send();
 }

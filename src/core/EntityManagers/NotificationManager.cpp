@@ -5,6 +5,7 @@
 #include "EntityManagers/EventManager.h"
 #include "EntityManagers/UserManager.h"
 #include "EventBus/NotifierManager.h"
+#include "Logging/LogCategories.h"
 #include "Net/ApiSession.h"
 #include "Net/Request.h"
 #include "Notifications/AppStateManager.h"
@@ -12,7 +13,6 @@
 #include "Settings/SettingsManager.h"
 #include "Json/JsonReader.h"
 
-#include <QDebug>
 #include <QHash>
 
 namespace {
@@ -36,7 +36,7 @@ std::optional<qint64> integerOfAnswer(const Response &response, const QString &k
     try {
         return JsonReader(*response.jsonData()).optionalInteger(key);
     } catch (const JsonParseError &error) {
-        qDebug().noquote() << "ignored the answer's" << key << ":" << error.what();
+        qCWarning(lcStore).noquote() << "ignored the answer's" << key << ":" << error.what();
         return std::nullopt;
     }
 }
@@ -96,7 +96,7 @@ QCoro::Task<Response> NotificationManager::fetchNotifications(bool updatesOnly,
         co_return response;
     }
     if (!list->isArray()) {
-        qDebug() << "ignored the notifications of an answer: not a list";
+        qCWarning(lcStore) << "ignored the notifications of an answer: not a list";
         co_return response;
     }
     setLastFetched(response.getRequestTimestamp());
@@ -127,7 +127,7 @@ NotificationPtr NotificationManager::parseNotification(const QJsonObject &json,
     try {
         notification = std::make_shared<Notification>(json);
     } catch (const JsonParseError &error) {
-        qDebug().noquote() << "could not read notification:" << error.what();
+        qCWarning(lcStore).noquote() << "could not read notification:" << error.what();
         return nullptr;
     }
     UserManager::defaultManager().addUsers(notification->takeEmbeddedUsers());
@@ -263,7 +263,7 @@ QCoro::Task<Response> NotificationManager::listenForNotificationUpdates(bool wai
         }
         co_return co_await request.send();
     } catch (const std::exception &error) {
-        qDebug().noquote() << "listening for updates failed:" << error.what();
+        qCWarning(lcStore).noquote() << "listening for updates failed:" << error.what();
         co_return Response();
     }
 }

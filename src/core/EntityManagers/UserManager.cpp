@@ -1,12 +1,12 @@
 #include "EntityManagers/UserManager.h"
 
+#include "Logging/LogCategories.h"
 #include "Net/ApiSession.h"
 #include "Net/Request.h"
 #include "Net/RequestErrors.h"
 #include "Json/JsonParseError.h"
 #include "Json/JsonReader.h"
 
-#include <QDebug>
 #include <QJsonArray>
 
 UserManager &UserManager::defaultManager() {
@@ -80,7 +80,7 @@ QCoro::Task<QList<UserPtr>> UserManager::findUsers(QString search) {
         response = co_await request.send();
     } catch (const RequestError &error) {
         // A search runs per keystroke; an unreadable answer only means nothing was found this time.
-        qDebug().noquote() << "user search failed:" << error.what();
+        qCWarning(lcStore).noquote() << "user search failed:" << error.what();
         co_return found;
     }
     const std::optional<QJsonValue> users = response.getElement(QStringLiteral("users"));
@@ -92,7 +92,7 @@ QCoro::Task<QList<UserPtr>> UserManager::findUsers(QString search) {
         try {
             found.append(std::make_shared<User>(JsonReader::objectAt(list, index, QStringLiteral("users"))));
         } catch (const JsonParseError &error) {
-            qDebug().noquote() << "skipped a user found:" << error.what();
+            qCWarning(lcStore).noquote() << "skipped a user found:" << error.what();
         }
     }
     co_return found;

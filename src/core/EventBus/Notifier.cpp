@@ -1,6 +1,7 @@
 #include "EventBus/Notifier.h"
 
-#include <QDebug>
+#include "Logging/LogCategories.h"
+
 #include <algorithm>
 #include <exception>
 
@@ -31,9 +32,9 @@ void Notifier::notifyListeners() {
         try {
             (*registration->callback)();
         } catch (const std::exception &error) {
-            qDebug().noquote() << "listener failed:" << error.what();
+            qCWarning(lcNotify).noquote() << "listener failed:" << error.what();
         } catch (...) {
-            qDebug() << "listener failed with an unknown error";
+            qCWarning(lcNotify) << "listener failed with an unknown error";
         }
     }
 }

@@ -1,6 +1,7 @@
 #include "EventBus/NotifierManager.h"
 
-#include <QDebug>
+#include "Logging/LogCategories.h"
+
 #include <exception>
 
 NotifierManager &NotifierManager::defaultManager() {
@@ -51,8 +52,8 @@ void NotifierManager::showTab(int tabIndex, std::optional<int> detailId) {
     try {
         (*handler)(tabIndex, detailId);
     } catch (const std::exception &error) {
-        qDebug().noquote() << "showTab failed:" << error.what();
+        qCWarning(lcNotify).noquote() << "showTab failed:" << error.what();
     } catch (...) {
-        qDebug() << "showTab failed with an unknown error";
+        qCWarning(lcNotify) << "showTab failed with an unknown error";
     }
 }

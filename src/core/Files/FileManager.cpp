@@ -1,13 +1,13 @@
 #include "Files/FileManager.h"
 
 #include "Files/PrivateDirectory.h"
+#include "Logging/LogCategories.h"
 #include "Net/NetworkManagers.h"
 #include "Net/Request.h"
 #include "Net/TrustedCertificates.h"
 
 #include <QCoro/QCoroNetworkReply>
 #include <QCryptographicHash>
-#include <QDebug>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -100,7 +100,7 @@ std::optional<QString> FileManager::getLocalFilePathIfExists(const QString &url)
 QCoro::Task<bool> FileManager::downloadFile(QString url, Callback callback) {
     url = completeUrl(url);
     if (!_cacheRoot) {
-        qDebug() << "file cache used before init";
+        qCWarning(lcFiles) << "file cache used before init";
         callback(std::nullopt);
         co_return false;
     }
@@ -111,7 +111,7 @@ QCoro::Task<bool> FileManager::downloadFile(QString url, Callback callback) {
     if (!problem)
         problem = PrivateDirectory::ensure(directory);
     if (problem) {
-        qDebug().noquote() << QStringLiteral("cache directory refused: %1").arg(*problem);
+        qCWarning(lcFiles).noquote() << QStringLiteral("cache directory refused: %1").arg(*problem);
         callback(std::nullopt);
         co_return false;
     }
@@ -135,7 +135,7 @@ QCoro::Task<bool> FileManager::_download(QString url, QString path) {
     co_await reply.get();
 
     if (!isCompleteSuccess(*reply)) {
-        qDebug().noquote() << QStringLiteral("download failed: %1").arg(failureText(*reply));
+        qCWarning(lcFiles).noquote() << QStringLiteral("download failed: %1").arg(failureText(*reply));
         _finish(url, std::nullopt);
         co_return false;
     }
@@ -146,7 +146,8 @@ QCoro::Task<bool> FileManager::_download(QString url, QString path) {
     const QByteArray content = reply->readAll();
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit()) {
-        qDebug().noquote() << QStringLiteral("could not write %1: %2").arg(path, file.errorString());
+        qCWarning(lcFiles).noquote()
+            << QStringLiteral("could not write %1: %2").arg(path, file.errorString());
         _finish(url, std::nullopt);
         co_return false;
     }

@@ -1,8 +1,8 @@
 #include "Files/FileSelectManager.h"
 
+#include "Logging/LogCategories.h"
 #include "Platform/FileOpenDialog.h"
 
-#include <QDebug>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
@@ -92,7 +92,7 @@ void FileSelectManager::_takeFiles(QList<SelectedFile> files, bool append) {
     if (refused.isEmpty())
         return;
     _errorText = refused.join(QStringLiteral("; "));
-    qDebug().noquote() << *_errorText;
+    qCWarning(lcFiles).noquote() << *_errorText;
     if (_errorCallback)
         _errorCallback();
 }
@@ -166,7 +166,7 @@ void FileSelectManager::_onFileSelectionError(const QString &text) {
     _handlingChannel = false;
     _selectedFiles.clear();
     _errorText = text;
-    qDebug().noquote() << text;
+    qCWarning(lcFiles).noquote() << text;
     if (_errorCallback)
         _errorCallback();
 }

@@ -1,8 +1,8 @@
 #include "Localization/AppLocalizations.h"
 
 #include "Localization/LocalizationLookup.h"
+#include "Logging/LogCategories.h"
 
-#include <QDebug>
 #include <QLocale>
 #include <unicode/locid.h>
 
@@ -62,7 +62,7 @@ void AppLocalizations::install(std::unique_ptr<AppLocalizations> localizations) 
 void AppLocalizations::installForSystem() {
     const QStringList preferred = QLocale::system().uiLanguages();
     const QString language = resolveLanguage(preferred);
-    qDebug().noquote()
+    qCDebug(lcLocale).noquote()
         << QStringLiteral("languages: %1, using %2").arg(preferred.join(QLatin1Char(',')), language);
     install(lookupAppLocalizations(language));
 }
@@ -73,8 +73,8 @@ QString AppLocalizationsEn::text(const char *, const char *sourceText) const {
 
 AppLocalizationsDe::AppLocalizationsDe() {
     if (!_translator.load(QString::fromLatin1(translationFile)))
-        qDebug().noquote() << QStringLiteral("could not load the German texts from %1")
-                                  .arg(QString::fromLatin1(translationFile));
+        qCWarning(lcLocale).noquote() << QStringLiteral("could not load the German texts from %1")
+                                             .arg(QString::fromLatin1(translationFile));
 }
 
 QString AppLocalizationsDe::text(const char *context, const char *sourceText) const {

@@ -2,9 +2,9 @@
 
 #include "Entities/Event.h"
 #include "Localization/DefaultLocale.h"
+#include "Logging/LogCategories.h"
 #include "Platform/Clock.h"
 
-#include <QDebug>
 #include <QHash>
 #include <memory>
 #include <unicode/dtptngen.h>
@@ -88,9 +88,9 @@ QString DateFormatter::bestPattern(const QString &skeleton) {
         cache.generator.reset(
             icu::DateTimePatternGenerator::createInstance(DefaultLocale::icuLocale(), status));
         if (U_FAILURE(status)) {
-            qDebug().noquote() << QStringLiteral("no date patterns for %1: %2")
-                                      .arg(DefaultLocale::current(),
-                                           QString::fromLatin1(u_errorName(status)));
+            qCWarning(lcLocale).noquote()
+                << QStringLiteral("no date patterns for %1: %2")
+                       .arg(DefaultLocale::current(), QString::fromLatin1(u_errorName(status)));
             cache.generator.reset();
             return skeleton;
         }

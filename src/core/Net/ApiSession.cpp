@@ -1,6 +1,6 @@
 #include "Net/ApiSession.h"
 
-#include <QDebug>
+#include "Logging/LogCategories.h"
 
 #include <exception>
 
@@ -29,7 +29,7 @@ QCoro::Task<Response> ApiSession::sendWithRelogin(Call call) {
     try {
         co_return co_await call();
     } catch (const std::exception &error) {
-        qDebug().noquote() << error.what();
+        qCWarning(lcNet).noquote() << error.what();
     }
     co_return Response();
 }

@@ -1,5 +1,6 @@
 #include "Net/Request.h"
 
+#include "Logging/LogCategories.h"
 #include "Net/CsrfToken.h"
 #include "Net/FormEncoding.h"
 #include "Net/NetworkManagers.h"
@@ -8,7 +9,6 @@
 #include "Net/TrustedCertificates.h"
 
 #include <QDateTime>
-#include <QDebug>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
@@ -146,7 +146,7 @@ Request::Prepared Request::prepare() const {
 }
 
 QCoro::Task<Response> Request::send() const {
-    qDebug().noquote() << QStringLiteral("api call: ") + _path;
+    qCDebug(lcNet).noquote() << QStringLiteral("api call: ") + _path;
     return sendPrepared(prepare());
 }
 

@@ -1,8 +1,8 @@
 #include "Net/TrustedCertificates.h"
 
+#include "Logging/LogCategories.h"
 #include "Net/ServiceConfiguration.h"
 
-#include <QDebug>
 #include <QFile>
 #include <QSslCertificate>
 #include <QSslConfiguration>
@@ -30,13 +30,13 @@ void TrustedCertificates::applyPending() {
 bool TrustedCertificates::addFromFile(const QString &path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        qDebug().noquote()
+        qCWarning(lcNet).noquote()
             << QStringLiteral("could not read certificate %1: %2").arg(path, file.errorString());
         return false;
     }
     const QList<QSslCertificate> certificates = QSslCertificate::fromData(file.readAll(), QSsl::Pem);
     if (certificates.isEmpty()) {
-        qDebug().noquote() << QStringLiteral("no PEM certificate in %1").arg(path);
+        qCWarning(lcNet).noquote() << QStringLiteral("no PEM certificate in %1").arg(path);
         return false;
     }
 

@@ -7,6 +7,7 @@
 #include "Files/FileManager.h"
 #include "Localization/DateFormatter.h"
 #include "Localization/LocalizationLookup.h"
+#include "Logging/LogCategories.h"
 #include "Platform/Clock.h"
 #include "Platform/NotificationService.h"
 #include "Platform/ToastService.h"
@@ -14,7 +15,6 @@
 #include "Json/JsonReader.h"
 
 #include <QCoreApplication>
-#include <QDebug>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -30,7 +30,7 @@ std::optional<QJsonObject> parsePayload(const QString &text) {
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
     if (error.error != QJsonParseError::NoError || !document.isObject()) {
-        qDebug() << "notification payload is not a JSON object";
+        qCWarning(lcNotify) << "notification payload is not a JSON object";
         return std::nullopt;
     }
     return document.object();
@@ -96,7 +96,7 @@ void PlatformNotificationManager::applyActionLabel() {
         ToastService::current().setActionLabel(localizations->platform_notification_action());
     } catch (const std::exception &error) {
         // The toasts keep the service's own label.
-        qDebug().noquote() << error.what();
+        qCWarning(lcNotify).noquote() << error.what();
     }
 }
 
@@ -121,7 +121,7 @@ QCoro::Task<void> PlatformNotificationManager::initLaunchDetails() {
             _launchPayload = std::move(*object);
         }
     } catch (const std::exception &error) {
-        qDebug().noquote() << "launch details failed:" << error.what();
+        qCWarning(lcNotify).noquote() << "launch details failed:" << error.what();
     }
 }
 
@@ -134,7 +134,7 @@ void PlatformNotificationManager::handleLaunchDetails() {
     try {
         handlePayload(*payload);
     } catch (const std::exception &error) {
-        qDebug().noquote() << "launch payload failed:" << error.what();
+        qCWarning(lcNotify).noquote() << "launch payload failed:" << error.what();
     }
 }
 
@@ -146,7 +146,7 @@ void PlatformNotificationManager::handleActivation(const QString &payload) {
     try {
         handlePayload(*object);
     } catch (const std::exception &error) {
-        qDebug().noquote() << "notification activation failed:" << error.what();
+        qCWarning(lcNotify).noquote() << "notification activation failed:" << error.what();
     }
 }
 

@@ -1,8 +1,8 @@
 #include "Platform/AutostartEntry.h"
 
+#include "Logging/LogCategories.h"
 #include "Platform/DesktopIdentity.h"
 
-#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -21,7 +21,7 @@ bool AutostartEntry::exists() {
 bool AutostartEntry::write(const QString &program) {
     const QString file = path();
     if (!QDir().mkpath(QFileInfo(file).path())) {
-        qDebug().noquote() << "autostart: cannot create the folder of" << file;
+        qCWarning(lcDesktop).noquote() << "autostart: cannot create the folder of" << file;
         return false;
     }
     const QString entry = QStringLiteral("[Desktop Entry]\n"
@@ -35,20 +35,21 @@ bool AutostartEntry::write(const QString &program) {
                               .arg(DesktopIdentity::applicationId, execValue(program));
     QSaveFile out(file);
     if (!out.open(QIODevice::WriteOnly) || out.write(entry.toUtf8()) < 0 || !out.commit()) {
-        qDebug().noquote() << "autostart: cannot write" << file << ":" << out.errorString();
+        qCWarning(lcDesktop).noquote() << "autostart: cannot write" << file << ":" << out.errorString();
         return false;
     }
-    qDebug().noquote() << "autostart: on";
+    qCDebug(lcDesktop).noquote() << "autostart: on";
     return true;
 }
 
 bool AutostartEntry::remove() {
     QFile file(path());
     if (file.exists() && !file.remove()) {
-        qDebug().noquote() << "autostart: cannot remove" << file.fileName() << ":" << file.errorString();
+        qCWarning(lcDesktop).noquote()
+            << "autostart: cannot remove" << file.fileName() << ":" << file.errorString();
         return false;
     }
-    qDebug().noquote() << "autostart: off";
+    qCDebug(lcDesktop).noquote() << "autostart: off";
     return true;
 }
 

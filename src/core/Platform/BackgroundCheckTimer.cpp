@@ -1,9 +1,10 @@
 #include "Platform/BackgroundCheckTimer.h"
 
+#include "Logging/LogCategories.h"
+
 #include <QCoroSignal>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
-#include <QDebug>
 
 namespace {
 const auto managerService = QStringLiteral("org.freedesktop.systemd1");
@@ -57,7 +58,8 @@ QCoro::Task<bool> BackgroundCheckTimer::setEnabled(bool enabled) {
         if (failed(reply) && !call.mayFail)
             co_return false;
     }
-    qDebug().noquote() << "background check timer:" << (enabled ? QLatin1String("on") : QLatin1String("off"));
+    qCDebug(lcDesktop).noquote() << "background check timer:"
+                                 << (enabled ? QLatin1String("on") : QLatin1String("off"));
     co_return true;
 }
 
@@ -71,6 +73,7 @@ QCoro::Task<QDBusMessage> BackgroundCheckTimer::callManager(QString method, QVar
         co_await qCoro(&watcher, &QDBusPendingCallWatcher::finished);
     const QDBusMessage reply = watcher.reply();
     if (failed(reply))
-        qDebug().noquote() << "background check timer:" << method << "failed:" << reply.errorMessage();
+        qCWarning(lcDesktop).noquote()
+            << "background check timer:" << method << "failed:" << reply.errorMessage();
     co_return reply;
 }

@@ -1,11 +1,12 @@
 #include "Platform/FreedesktopNotifications.h"
 
+#include "Logging/LogCategories.h"
+
 #include <QCoroSignal>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusServiceWatcher>
-#include <QDebug>
 #include <QJsonDocument>
 
 namespace {
@@ -117,8 +118,8 @@ QCoro::Task<bool> FreedesktopNotifications::initialize(NotificationService::Acti
             _connection.connect(serverName, serverPath, serverInterface, QStringLiteral("NotificationClosed"),
                                 this, SLOT(onNotificationClosed(uint, uint)));
         if (!_signalsConnected) {
-            qDebug().noquote() << "notifications: no session bus, activations are not reported (" +
-                                      _connection.lastError().message() + ")";
+            qCWarning(lcNotify).noquote() << "notifications: no session bus, activations are not reported (" +
+                                                 _connection.lastError().message() + ")";
         }
         queryCapabilities();
     }
@@ -242,7 +243,7 @@ QDBusPendingCall FreedesktopNotifications::startClose(uint serverId) {
 void FreedesktopNotifications::logCloseFailure(const QDBusMessage &reply) {
     // A notification the server no longer shows is what closing wants; the failure changes nothing.
     if (reply.type() == QDBusMessage::ErrorMessage) {
-        qDebug().noquote() << "notifications: closing failed:" << reply.errorName();
+        qCWarning(lcNotify).noquote() << "notifications: closing failed:" << reply.errorName();
     }
 }
 
@@ -282,7 +283,7 @@ void FreedesktopNotifications::reportUnavailable(const QString &reason) {
         return;
     }
     _unavailableReported = true;
-    qDebug().noquote()
+    qCWarning(lcNotify).noquote()
         << "notifications: no notification server took the toast; toasts are dropped until one does (" +
                reason + ")";
 }

@@ -1,7 +1,8 @@
 #include "Platform/KeychainCredentialStore.h"
 
+#include "Logging/LogCategories.h"
+
 #include <QCoroSignal>
-#include <QDebug>
 #include <QTimer>
 #include <qt6keychain/keychain.h>
 
@@ -20,8 +21,8 @@ void KeychainCredentialStore::logFailure(const QKeychain::Job &job, const char *
     // A missing or locked keyring comes back as OtherError, not as NoBackendAvailable.
     const bool noKeychain =
         job.error() == QKeychain::OtherError || job.error() == QKeychain::NoBackendAvailable;
-    qDebug().noquote() << (noKeychain ? "no keychain available:" : "keychain error:") << job.key()
-                       << consequence << "(" + job.errorString() + ")";
+    qCWarning(lcSettings).noquote() << (noKeychain ? "no keychain available:" : "keychain error:")
+                                    << job.key() << consequence << "(" + job.errorString() + ")";
 }
 
 QCoro::Task<std::optional<QString>> KeychainCredentialStore::read(QString key) {

@@ -1,6 +1,6 @@
 #include "Platform/NotificationService.h"
 
-#include <QDebug>
+#include "Logging/LogCategories.h"
 
 namespace {
 // Used until start-up installs the desktop's service: nothing is ever shown through it, so there is
@@ -8,15 +8,15 @@ namespace {
 class LoggingNotificationService : public NotificationService {
 public:
     QCoro::Task<bool> initialize(ActivationHandler) override {
-        qDebug() << "no desktop notification service; notifications are only logged";
+        qCWarning(lcNotify) << "no desktop notification service; notifications are only logged";
         co_return true;
     }
     QCoro::Task<void> cancel(qint64 id) override {
-        qDebug().noquote() << "notification" << id << "cancelled";
+        qCDebug(lcNotify).noquote() << "notification" << id << "cancelled";
         co_return;
     }
     QCoro::Task<void> cancelAll() override {
-        qDebug() << "all notifications cancelled";
+        qCDebug(lcNotify) << "all notifications cancelled";
         co_return;
     }
     QCoro::Task<std::optional<QString>> launchPayload() override { co_return std::nullopt; }

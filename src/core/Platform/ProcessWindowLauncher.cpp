@@ -1,10 +1,10 @@
 #include "Platform/ProcessWindowLauncher.h"
 
+#include "Logging/LogCategories.h"
 #include "Platform/WindowCommand.h"
 
 #include <QCoroTimer>
 #include <QDeadlineTimer>
-#include <QDebug>
 #include <QProcess>
 #include <QTimer>
 #include <algorithm>
@@ -43,7 +43,7 @@ void ProcessWindowLauncher::close(qint64 windowId) {
     _closing.append(&process);
     QTimer::singleShot(_closeGrace, &process, [&process, windowId] {
         if (process.state() != QProcess::NotRunning) {
-            qDebug() << "window" << windowId << "did not close; ending it";
+            qCWarning(lcDesktop) << "window" << windowId << "did not close; ending it";
             process.kill();
         }
     });
@@ -75,7 +75,7 @@ QCoro::Task<qint64> ProcessWindowLauncher::create(QString argument) {
                                  reason.toStdString());
     }
     QObject::connect(process, &QProcess::finished, &_owner, [this, process, windowId](int exitCode) {
-        qDebug() << "window" << windowId << "closed with exit code" << exitCode;
+        qCDebug(lcDesktop) << "window" << windowId << "closed with exit code" << exitCode;
         _windows.remove(windowId);
         _closing.removeAll(process);
         process->deleteLater();

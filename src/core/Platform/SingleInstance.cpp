@@ -1,11 +1,11 @@
 #include "Platform/SingleInstance.h"
 
+#include "Logging/LogCategories.h"
 #include "Platform/DesktopIdentity.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusError>
 #include <QDBusMessage>
-#include <QDebug>
 
 namespace {
 const auto applicationInterface = QStringLiteral("org.freedesktop.Application");
@@ -33,19 +33,20 @@ SingleInstance::~SingleInstance() {
 
 SingleInstance::Role SingleInstance::claim() {
     if (!_bus.isConnected()) {
-        qDebug().noquote() << "single instance: no session bus, starting on its own";
+        qCDebug(lcDesktop).noquote() << "single instance: no session bus, starting on its own";
         return Role::alone;
     }
     _served = _bus.registerObject(DesktopIdentity::objectPath, this, QDBusConnection::ExportScriptableSlots);
     if (!_served) {
-        qDebug().noquote() << "single instance: cannot serve" << DesktopIdentity::objectPath;
+        qCWarning(lcDesktop).noquote() << "single instance: cannot serve" << DesktopIdentity::objectPath;
         return Role::alone;
     }
     const auto reply = _bus.interface()->registerService(DesktopIdentity::applicationId,
                                                          QDBusConnectionInterface::DontQueueService,
                                                          QDBusConnectionInterface::DontAllowReplacement);
     if (!reply.isValid()) {
-        qDebug().noquote() << "single instance: cannot ask for the name:" << reply.error().message();
+        qCWarning(lcDesktop).noquote()
+            << "single instance: cannot ask for the name:" << reply.error().message();
         return Role::alone;
     }
     return reply.value() == QDBusConnectionInterface::ServiceRegistered ? Role::primary : Role::secondary;
@@ -59,7 +60,8 @@ bool SingleInstance::activatePrimary() {
     call.setAutoStartService(false);
     const QDBusMessage reply = _bus.call(call, QDBus::Block, activateTimeoutMs);
     if (reply.type() == QDBusMessage::ErrorMessage) {
-        qDebug().noquote() << "single instance: the running window did not answer:" << reply.errorMessage();
+        qCWarning(lcDesktop).noquote()
+            << "single instance: the running window did not answer:" << reply.errorMessage();
         return false;
     }
     return true;
@@ -75,7 +77,7 @@ void SingleInstance::Activate(const QVariantMap &platformData) {
 
 void SingleInstance::Open(const QStringList &uris, const QVariantMap &platformData) {
     if (!uris.isEmpty())
-        qDebug().noquote() << "single instance: nothing to open for" << uris.size() << "addresses";
+        qCDebug(lcDesktop).noquote() << "single instance: nothing to open for" << uris.size() << "addresses";
     emit activationRequested(platformData);
 }
 

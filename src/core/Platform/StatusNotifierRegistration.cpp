@@ -1,11 +1,12 @@
 #include "Platform/StatusNotifierRegistration.h"
 
+#include "Logging/LogCategories.h"
+
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusServiceWatcher>
 #include <QDBusVariant>
-#include <QDebug>
 
 namespace {
 const auto watcherPath = QStringLiteral("/StatusNotifierWatcher");
@@ -26,7 +27,7 @@ void StatusNotifierRegistration::start() {
     connect(_watcherWatch, &QDBusServiceWatcher::serviceRegistered, this,
             &StatusNotifierRegistration::announce);
     connect(_watcherWatch, &QDBusServiceWatcher::serviceUnregistered, this, [this] {
-        qDebug().noquote() << "tray: the panel's watcher went away";
+        qCWarning(lcDesktop).noquote() << "tray: the panel's watcher went away";
         setHostAvailable(false);
     });
     for (const char *signal : {"StatusNotifierHostRegistered", "StatusNotifierHostUnregistered"})
@@ -45,7 +46,8 @@ void StatusNotifierRegistration::announce() {
     connect(pending, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *finished) {
         finished->deleteLater();
         if (finished->isError()) {
-            qDebug().noquote() << "tray: no panel to show the entry:" << finished->error().message();
+            qCWarning(lcDesktop).noquote()
+                << "tray: no panel to show the entry:" << finished->error().message();
             setHostAvailable(false);
             return;
         }
@@ -72,6 +74,7 @@ void StatusNotifierRegistration::setHostAvailable(bool available) {
     if (_hostAvailable == available)
         return;
     _hostAvailable = available;
-    qDebug().noquote() << (available ? "tray: a panel shows the entry" : "tray: no panel shows the entry");
+    qCDebug(lcDesktop).noquote() << (available ? "tray: a panel shows the entry"
+                                               : "tray: no panel shows the entry");
     emit hostAvailableChanged(available);
 }

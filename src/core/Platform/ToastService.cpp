@@ -1,6 +1,6 @@
 #include "Platform/ToastService.h"
 
-#include <QDebug>
+#include "Logging/LogCategories.h"
 
 namespace {
 // Used until start-up installs the desktop's service, and in the background check without one.
@@ -8,7 +8,7 @@ namespace {
 class LoggingToastService : public ToastService {
 public:
     void show(const Toast &toast) override {
-        qDebug().noquote() << "toast" << toast.tag << "on" << toast.channel;
+        qCDebug(lcNotify).noquote() << "toast" << toast.tag << "on" << toast.channel;
     }
 };
 

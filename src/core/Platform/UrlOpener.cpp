@@ -1,6 +1,7 @@
 #include "Platform/UrlOpener.h"
 
-#include <QDebug>
+#include "Logging/LogCategories.h"
+
 #include <QDesktopServices>
 
 namespace {
@@ -52,12 +53,12 @@ bool UrlOpener::openLink(const QString &link) {
     if (!url) {
         // The link itself may carry a session id or private text: only its scheme is logged.
         const QString scheme = QUrl(link.trimmed()).scheme();
-        qDebug().noquote() << "refused to open a link with the scheme"
-                           << (scheme.isEmpty() ? QStringLiteral("(none)") : scheme);
+        qCWarning(lcUi).noquote() << "refused to open a link with the scheme"
+                                  << (scheme.isEmpty() ? QStringLiteral("(none)") : scheme);
         return false;
     }
     if (!openUrl(*url)) {
-        qDebug().noquote() << "the desktop could not open a" << url->scheme() << "link";
+        qCWarning(lcUi).noquote() << "the desktop could not open a" << url->scheme() << "link";
         return false;
     }
     return true;

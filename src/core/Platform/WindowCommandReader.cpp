@@ -1,6 +1,7 @@
 #include "Platform/WindowCommandReader.h"
 
-#include <QDebug>
+#include "Logging/LogCategories.h"
+
 #include <QSocketNotifier>
 #include <cerrno>
 #include <unistd.h>
@@ -35,7 +36,7 @@ void WindowCommandReader::readAvailable() {
         handleLine(line);
     }
     if (_pending.size() > longestLine) {
-        qDebug() << "window command: skipped an overlong line";
+        qCWarning(lcDesktop) << "window command: skipped an overlong line";
         _pending.clear();
     }
 }
@@ -43,7 +44,7 @@ void WindowCommandReader::readAvailable() {
 void WindowCommandReader::handleLine(const QByteArray &line) {
     const std::optional<WindowCommand> command = WindowCommand::fromLine(line);
     if (!command) {
-        qDebug().noquote() << "window command: unknown line of" << line.size() << "bytes";
+        qCWarning(lcDesktop).noquote() << "window command: unknown line of" << line.size() << "bytes";
         return;
     }
     switch (command->kind) {

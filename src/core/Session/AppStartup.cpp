@@ -4,13 +4,13 @@
 #include "EntityManagers/EntityManager.h"
 #include "Files/FileManager.h"
 #include "Localization/DefaultLocale.h"
+#include "Logging/LogCategories.h"
 #include "Net/Request.h"
 #include "Notifications/PlatformNotificationManager.h"
 #include "Session/LoginManager.h"
 #include "Session/UpdateManager.h"
 #include "Settings/SettingsManager.h"
 
-#include <QDebug>
 #include <exception>
 
 QString AppStartup::systemLocaleName(const QProcessEnvironment &environment) {
@@ -30,7 +30,7 @@ QCoro::Task<bool> AppStartup::initHelper(DesktopNotifications notifications) {
     try {
         locale = DefaultLocale::resolve(systemLocaleName());
     } catch (const std::exception &error) {
-        qDebug().noquote() << "locale:" << error.what();
+        qCWarning(lcSession).noquote() << "locale:" << error.what();
         locale = QStringLiteral("en_US");
     }
     DefaultLocale::set(locale);
@@ -63,12 +63,12 @@ QCoro::Task<bool> AppStartup::runBackgroundCheck() {
         // A check that could not sign in (no answer, refused credentials) has looked at nothing:
         // the scheduler must not take it for a completed one.
         if (!LoginManager::sid()) {
-            qDebug().noquote() << "background check: not signed in";
+            qCDebug(lcSession).noquote() << "background check: not signed in";
             co_return false;
         }
         co_return checked;
     } catch (const std::exception &error) {
-        qDebug().noquote() << "background check failed:" << error.what();
+        qCWarning(lcSession).noquote() << "background check failed:" << error.what();
     }
     co_return false;
 }

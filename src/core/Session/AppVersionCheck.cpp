@@ -1,12 +1,13 @@
 // The version check of the update manager: asks the service for the newest version of the
 // application for this platform and decides whether it is worth announcing.
 #include "EventBus/NotifierManager.h"
+#include "Logging/LogCategories.h"
+
 #include "Net/Request.h"
 #include "Session/AppVersion.h"
 #include "Session/UpdateManager.h"
 #include "Settings/SettingsManager.h"
 
-#include <QDebug>
 #include <QJsonDocument>
 #include <exception>
 
@@ -30,8 +31,9 @@ QCoro::Task<std::optional<AppInfo>> UpdateManager::checkForAppUpdates(bool userI
             co_return std::nullopt;
         }
         const QJsonObject appObject = app->toObject();
-        qDebug().noquote() << QStringLiteral("data: ") +
-                                  QString::fromUtf8(QJsonDocument(appObject).toJson(QJsonDocument::Compact));
+        qCDebug(lcSession).noquote() << QStringLiteral("data: ") +
+                                            QString::fromUtf8(
+                                                QJsonDocument(appObject).toJson(QJsonDocument::Compact));
         AppInfo info(appObject);
         // An offer without a version names nothing the user could install.
         if (!info.version() || info.version() == appVersion()) {
@@ -43,7 +45,7 @@ QCoro::Task<std::optional<AppInfo>> UpdateManager::checkForAppUpdates(bool userI
         _latestAppInfo = info;
         co_return info;
     } catch (const std::exception &error) {
-        qDebug().noquote() << error.what();
+        qCWarning(lcSession).noquote() << error.what();
     }
     co_return std::nullopt;
 }

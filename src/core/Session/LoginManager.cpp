@@ -2,11 +2,11 @@
 
 #include "EntityManagers/UserManager.h"
 #include "EventBus/NotifierManager.h"
+#include "Logging/LogCategories.h"
 #include "Net/Request.h"
 #include "Session/UpdateManager.h"
 #include "Settings/SettingsManager.h"
 
-#include <QDebug>
 #include <QJsonObject>
 #include <exception>
 
@@ -40,7 +40,7 @@ QCoro::Task<Response> LoginManager::login(std::optional<QString> username, std::
     try {
         result = co_await sendLogin(sentUsername, sentPassword);
     } catch (const std::exception &error) {
-        qDebug().noquote() << error.what();
+        qCWarning(lcSession).noquote() << error.what();
         _sid.reset();
         result = Response();
     }
@@ -90,7 +90,7 @@ QCoro::Task<Response> LoginManager::loginIfFailed(Call call) {
         }
         co_return login;
     } catch (const std::exception &error) {
-        qDebug().noquote() << error.what();
+        qCWarning(lcSession).noquote() << error.what();
     }
     co_return Response();
 }
@@ -118,7 +118,7 @@ QCoro::Task<void> LoginManager::logout() {
         const Request request(QStringLiteral("/logout"), RequestMethod::get, _sid);
         co_await request.send();
     } catch (const std::exception &error) {
-        qDebug().noquote() << error.what();
+        qCWarning(lcSession).noquote() << error.what();
         co_return;
     }
     co_await clearUserData(false);

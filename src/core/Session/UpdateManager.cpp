@@ -4,11 +4,11 @@
 #include "EntityManagers/DetachedTask.h"
 #include "EntityManagers/EntityManager.h"
 #include "EntityManagers/NotificationManager.h"
+#include "Logging/LogCategories.h"
 #include "Session/LoginManager.h"
 #include "Settings/SettingsManager.h"
 
 #include <QCoro/QCoroTimer>
-#include <QDebug>
 #include <QVariant>
 #include <exception>
 #include <memory>
@@ -62,7 +62,7 @@ UpdateManager::RunSteps UpdateManager::defaultRunSteps() {
 
 void UpdateManager::startForegroundUpdates() {
     stopForegroundUpdates();
-    qDebug() << "started updates";
+    qCDebug(lcSession) << "started updates";
     if (!_timer) {
         _timer = new QTimer();
         _timer->setTimerType(Qt::PreciseTimer);
@@ -89,7 +89,7 @@ void UpdateManager::stopForegroundUpdates() {
 void UpdateManager::tick() {
     if (_busy) {
         if (_runStart.elapsed() > _timing.restartAfter.count()) {
-            qDebug() << "timer restarted!";
+            qCDebug(lcSession) << "timer restarted!";
             // The hanging run is left alone; its number is no longer current when it ends.
             startForegroundUpdates();
         }
@@ -112,7 +112,7 @@ QCoro::Task<> UpdateManager::run(quint64 runNumber) {
             _steps.startIncrementalFetch();
         }
     } catch (const std::exception &error) {
-        qDebug().noquote() << QStringLiteral("timer failed: ") + QString::fromUtf8(error.what());
+        qCWarning(lcSession).noquote() << QStringLiteral("timer failed: ") + QString::fromUtf8(error.what());
     }
     if (runNumber == _currentRunNumber) {
         _busy = false;
@@ -142,7 +142,7 @@ QCoro::Task<bool> UpdateManager::onBackgroundUpdateCalled() {
         }
         co_return true;
     } catch (const std::exception &error) {
-        qDebug().noquote() << error.what();
+        qCWarning(lcSession).noquote() << error.what();
     }
     co_return false;
 }

@@ -1,11 +1,11 @@
 #include "Settings/SettingsManager.h"
 
 #include "EventBus/NotifierManager.h"
+#include "Logging/LogCategories.h"
 #include "Platform/CredentialStore.h"
 #include "Themes/TavunaClassic.h"
 #include "Themes/TavunaDark.h"
 
-#include <QDebug>
 #include <QSettings>
 #include <QStandardPaths>
 #include <algorithm>
@@ -98,8 +98,8 @@ QCoro::Task<bool> SettingsManager::load() {
     stored.sync();
     for (const auto &key : stored.allKeys()) {
         if (isCredentialKey(key)) {
-            qDebug().noquote() << "ignored" << key
-                               << "in the preference file: credentials live in the keychain";
+            qCWarning(lcSettings).noquote()
+                << "ignored" << key << "in the preference file: credentials live in the keychain";
             continue;
         }
         put(key, preferenceText(stored.value(key)));
@@ -165,7 +165,7 @@ QCoro::Task<bool> SettingsManager::save() {
     auto &stored = preferences();
     stored.sync();
     if (stored.status() != QSettings::NoError) {
-        qDebug().noquote() << "settings could not be written to" << _preferenceFile;
+        qCWarning(lcSettings).noquote() << "settings could not be written to" << _preferenceFile;
         co_return false;
     }
     co_return true;

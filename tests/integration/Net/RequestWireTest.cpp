@@ -1,4 +1,5 @@
 #include "AwaitTask.h"
+#include "CapturedLog.h"
 #include "ClientConnection.h"
 #include "Net/Request.h"
 #include "Net/RequestErrors.h"
@@ -251,15 +252,15 @@ TEST_F(RequestWireTest, ARefusedConnectionGivesNoAnswerCodeAndLogsOnlyTheCall) {
     placeholder.close();
     apply();
 
-    static QStringList logLines;
-    logLines.clear();
-    const QtMessageHandler previous = qInstallMessageHandler(
-        [](QtMsgType, const QMessageLogContext &, const QString &message) { logLines.append(message); });
+    auto log = std::make_unique<CapturedLog>();
     const Response response = sendAndWait(Request(QStringLiteral("/login"), RequestMethod::post));
-    qInstallMessageHandler(previous);
+    const QStringList logLines = log->lines();
+    const bool loggedAsCall = log->logged("tavuna.net", QtDebugMsg, QStringLiteral("api call: /login"));
+    log.reset();
 
     EXPECT_EQ(response.errorCode(), Response::noAnswerCode);
     EXPECT_EQ(logLines, QStringList{QStringLiteral("api call: /login")});
+    EXPECT_TRUE(loggedAsCall);
 }
 
 TEST_F(RequestWireTest, AConnectionThatNeverCompletesGivesNoAnswerCode) {

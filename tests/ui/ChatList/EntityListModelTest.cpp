@@ -262,7 +262,7 @@ TEST_F(EntityListModelTest, aFailedPageEndsPagingAndIsLogged) {
     LogCapture log;
     pageAndWait(*list);
     EXPECT_TRUE(list->atEnd());
-    EXPECT_FALSE(log.lines().filter(QStringLiteral("could not fetch older items")).isEmpty());
+    EXPECT_TRUE(log.logged("tavuna.ui", QtWarningMsg, QStringLiteral("could not fetch older items")));
 }
 
 TEST_F(EntityListModelTest, emptyListsAndListsWithoutPagingNeverFetch) {

@@ -178,8 +178,8 @@ TEST_F(ComposerControllerTest, aFailedSendKeepsTextQuoteAndFilesAndStillFetches)
     EXPECT_EQ(composer.text(), QStringLiteral("keep me"));
     EXPECT_TRUE(composer.hasQuote());
     EXPECT_TRUE(composer.hasFiles());
-    EXPECT_FALSE(log.lines().filter(QStringLiteral("could not read file.pdf")).isEmpty())
-        << log.lines().join('\n').toStdString();
+    EXPECT_TRUE(log.logged("tavuna.session", QtWarningMsg, QStringLiteral("could not read file.pdf")))
+        << log.describe();
     // The unreadable file stops the post; the follow-up fetch of newer messages still goes out.
     ASSERT_TRUE(QTest::qWaitFor([&] { return server->received().size() > before; }, 5000));
     EXPECT_EQ(server->received().back().method, "GET");

@@ -116,7 +116,7 @@ TEST_F(GalleryControllerTest, aFailingWindowStepIsLoggedAndTheNextStepsStillRun)
         LogCapture log;
         awaitTask(GalleryController::openViewerWindow(QStringLiteral("/p.png"), QStringLiteral("T")));
         EXPECT_EQ(fake.calls, failure.calls);
-        EXPECT_TRUE(log.lines().contains(QString::fromUtf8(failure.logged)))
+        EXPECT_TRUE(log.logged("tavuna.ui", QtWarningMsg, QString::fromUtf8(failure.logged)))
             << log.lines().join('\n').toStdString();
     }
 }

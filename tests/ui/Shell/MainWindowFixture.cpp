@@ -3,8 +3,8 @@
 #include "ClientConnection.h"
 
 #include "EntityManagers/EntityManager.h"
-#include "Session/UpdateManager.h"
 #include "FileDialogRequests.h"
+#include "Session/UpdateManager.h"
 
 #include <QQuickStyle>
 #include <QTest>

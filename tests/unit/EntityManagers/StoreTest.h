@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AwaitTask.h"
+#include "CapturedLog.h"
 #include "ClientConnection.h"
 #include "EntityManagers/UserManager.h"
 #include "EventBus/NotifierManager.h"
@@ -22,25 +23,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-// Collects the developer log while it exists.
-class LogCapture {
-public:
-    LogCapture() {
-        lines().clear();
-        _previous = qInstallMessageHandler(
-            [](QtMsgType, const QMessageLogContext &, const QString &message) { lines().append(message); });
-    }
-    ~LogCapture() { qInstallMessageHandler(_previous); }
-    static QStringList &lines() {
-        static QStringList captured;
-        return captured;
-    }
-    static QStringList apiCalls() { return lines().filter(QStringLiteral("api call: ")); }
-
-private:
-    QtMessageHandler _previous;
-};
 
 // A store test: Alice (id 1) signed in, the default settings loaded from a private file, a loopback
 // HTTPS server that records what the stores send, and the platform replaced by recording fakes.

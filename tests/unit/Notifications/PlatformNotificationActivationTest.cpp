@@ -62,7 +62,7 @@ TEST_F(ActivationTest, ActivatingANotificationShowsItsTab) {
         service().activate(QString::fromUtf8(c.payload));
         EXPECT_EQ(requests, c.requests);
         if (c.logged) {
-            EXPECT_TRUE(log.contains(c.logged));
+            EXPECT_TRUE(log.logged("tavuna.notify", QtWarningMsg, c.logged));
         }
     }
 }
@@ -80,7 +80,7 @@ TEST_F(ActivationTest, ALaunchPayloadIsHandledOnceTheWindowAsks) {
         EXPECT_EQ(requests, c.requests);
         EXPECT_FALSE(manager().hasLaunchPayload());
         if (c.logged) {
-            EXPECT_TRUE(log.contains(c.logged));
+            EXPECT_TRUE(log.logged("tavuna.notify", QtWarningMsg, c.logged));
         }
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AwaitTask.h"
+#include "CapturedLog.h"
 #include "EntityManagers/UserManager.h"
 #include "FakeNotificationPlatform.h"
 #include "Notifications/PlatformNotificationManager.h"
@@ -22,30 +23,6 @@ inline void finish(QCoro::Task<void> task) {
 inline QJsonObject json(const char *text) {
     return QJsonDocument::fromJson(QByteArray(text)).object();
 }
-
-// Collects the developer log while it lives.
-class CapturedLog {
-public:
-    CapturedLog() {
-        lines().clear();
-        _previous = qInstallMessageHandler(&CapturedLog::record);
-    }
-    ~CapturedLog() { qInstallMessageHandler(_previous); }
-    static QStringList &lines() {
-        static QStringList collected;
-        return collected;
-    }
-    bool contains(const QString &text) const {
-        return std::any_of(lines().begin(), lines().end(),
-                           [&](const QString &line) { return line.contains(text); });
-    }
-
-private:
-    static void record(QtMsgType, const QMessageLogContext &, const QString &message) {
-        lines().append(message);
-    }
-    QtMessageHandler _previous;
-};
 
 // The manager with recording toast and notification services and two known users.
 class PlatformNotificationManagerTest : public ::testing::Test {

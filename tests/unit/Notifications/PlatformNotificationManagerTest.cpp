@@ -124,17 +124,16 @@ TEST_F(PlatformNotificationManagerTest, OnlyEventsWithAStartAreQueuedAndOnlyWhen
 }
 
 TEST_F(PlatformNotificationManagerTest, TheDefaultServicesLogNoText) {
-    static QStringList lines;
-    const QtMessageHandler previous = qInstallMessageHandler(
-        [](QtMsgType, const QMessageLogContext &, const QString &message) { lines.append(message); });
+    QStringList lines;
     {
+        CapturedLog log;
         PlatformOverride<ToastService> defaultToasts(nullptr);
         PlatformOverride<NotificationService> defaultService(nullptr);
         manager().showNotification(
             std::make_shared<Message>(json(R"({"id": 900, "text": "my secret plan", "senderID": 2})")), 11);
         finish(manager().removeNotification(11));
+        lines = log.lines();
     }
-    qInstallMessageHandler(previous);
     EXPECT_FALSE(lines.isEmpty());
     for (const QString &line : lines) {
         EXPECT_FALSE(line.contains("secret")) << line.toStdString();

@@ -1,4 +1,5 @@
 #include "Session/UpdateManager.h"
+#include "CapturedLog.h"
 
 #include <QCoro/QCoroSignal>
 #include <QTest>
@@ -154,21 +155,20 @@ TEST_F(UpdateManagerTest, NoAnswerKeepsTheRunBusyForThePause) {
 }
 
 TEST_F(UpdateManagerTest, AFailingRunIsLoggedAndTheNextTickPollsAgain) {
-    QStringList log;
-    static QStringList *capture = nullptr;
-    capture = &log;
-    const auto previous = qInstallMessageHandler(
-        [](QtMsgType, const QMessageLogContext &, const QString &message) { capture->append(message); });
+    auto log = std::make_unique<CapturedLog>();
 
     start({.period = 10ms, .pauseAfterNoAnswer = 10s, .restartAfter = 60s});
     ASSERT_TRUE(script.waitForPolls(1));
     script.answer(0, Response(), true);
     const bool polledAgain = script.waitForPolls(2);
-    qInstallMessageHandler(previous);
+    const bool started = log->logged("tavuna.session", QtDebugMsg, QStringLiteral("started updates"));
+    const bool failed =
+        log->logged("tavuna.session", QtWarningMsg, QStringLiteral("timer failed: poll broke"));
+    log.reset();
 
     EXPECT_TRUE(polledAgain);
-    EXPECT_TRUE(log.contains(QStringLiteral("started updates")));
-    EXPECT_TRUE(log.contains(QStringLiteral("timer failed: poll broke")));
+    EXPECT_TRUE(started);
+    EXPECT_TRUE(failed);
 }
 
 TEST_F(UpdateManagerTest, StoppingEndsThePollingAndClearsTheBusyFlag) {
