@@ -127,14 +127,6 @@ int64_t NotificationStore::insert(const NotificationRecord &n) {
     return tx_.lastInsertId();
 }
 
-void NotificationStore::setStatus(int64_t id, int64_t status, int64_t now) {
-    tx_.query("UPDATE notifications SET status = ?, changed_at = ? WHERE id = ?")
-        .bind(status)
-        .bind(now)
-        .bind(id)
-        .run();
-}
-
 std::optional<TaskRecord> NotificationStore::task(int64_t id) {
     auto q = tx_.query("SELECT id, title, main_message_id FROM tasks WHERE id = ?");
     q.bind(id);

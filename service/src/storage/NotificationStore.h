@@ -76,7 +76,6 @@ public:
     std::vector<int64_t> usersNotifiedAbout(int64_t messageId);
 
     int64_t insert(const NotificationRecord &notification);
-    void setStatus(int64_t id, int64_t status, int64_t now);
 
     std::optional<TaskRecord> task(int64_t id);
     int64_t insertTask(const std::string &title, std::optional<int64_t> mainMessageId);

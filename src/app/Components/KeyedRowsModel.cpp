@@ -48,18 +48,6 @@ ListEntityPtr KeyedRowsModel::entityAt(int row) const {
     return _rows.at(row).entity;
 }
 
-int KeyedRowsModel::rowOfKey(qint64 key) const {
-    if (!_indexValid) {
-        _index.clear();
-        _index.reserve(_rows.size());
-        for (int i = 0; i < _rows.size(); ++i) {
-            _index.insert(_rows.at(i).key, i);
-        }
-        _indexValid = true;
-    }
-    return _index.value(key, -1);
-}
-
 void KeyedRowsModel::insertRowsAt(int at, const QList<Row> &rows) {
     if (rows.isEmpty()) {
         return;
@@ -67,7 +55,6 @@ void KeyedRowsModel::insertRowsAt(int at, const QList<Row> &rows) {
     beginInsertRows({}, at, at + int(rows.size()) - 1);
     _rows.insert(at, rows.size(), Row());
     std::copy(rows.begin(), rows.end(), _rows.begin() + at);
-    invalidateIndex();
     endInsertRows();
     emit countChanged();
 }
@@ -78,7 +65,6 @@ void KeyedRowsModel::removeRowsAt(int first, int count) {
     }
     beginRemoveRows({}, first, first + count - 1);
     _rows.remove(first, count);
-    invalidateIndex();
     endRemoveRows();
     emit countChanged();
 }
@@ -109,7 +95,6 @@ void KeyedRowsModel::resetRows(QList<Row> rows) {
     const int before = count();
     beginResetModel();
     _rows = std::move(rows);
-    invalidateIndex();
     endResetModel();
     if (count() != before) {
         emit countChanged();
@@ -181,7 +166,6 @@ void KeyedRowsModel::moveRowsInto(const QList<qint64> &order) {
         }
         beginMoveRows({}, from, from, {}, target);
         _rows.move(from, target);
-        invalidateIndex();
         endMoveRows();
     }
 }

@@ -3,7 +3,6 @@
 #include "Entities/IListEntity.h"
 
 #include <QAbstractListModel>
-#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QVector>
@@ -37,8 +36,6 @@ public:
 
     int count() const { return int(_rows.size()); }
     ListEntityPtr entityAt(int row) const;
-    // The row with this key, or -1.
-    int rowOfKey(qint64 key) const;
 
 signals:
     void countChanged();
@@ -66,12 +63,8 @@ private:
     void moveRowsInto(const QList<qint64> &order);
     void insertMissingRows(const QList<Row> &wanted, const QSet<qint64> &kept);
     void removeRowsMissingFrom(const QSet<qint64> &wanted);
-    void invalidateIndex() { _indexValid = false; }
 
     const int _firstRole;
     const int _displayRole;
     QList<Row> _rows;
-    // Key → row, rebuilt on the first lookup after the rows moved.
-    mutable QHash<qint64, int> _index;
-    mutable bool _indexValid = false;
 };
