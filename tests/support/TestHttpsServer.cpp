@@ -1,9 +1,53 @@
 #include "TestHttpsServer.h"
 
+#include <algorithm>
 #include <chrono>
 #include <httplib.h>
+#include <random>
 #include <stdexcept>
 #include <strings.h>
+
+namespace {
+
+const std::string hugeAnswerOpening = R"({"status":{"code":0},"padding":")";
+constexpr size_t fillerBlockBytes = 64 * 1024;
+
+// Hexadecimal digits drawn afresh for every block, so that no compressor finds a repeat.
+void fillCompressible(std::string &block, std::mt19937_64 &random) {
+    static constexpr char digits[] = "0123456789abcdef";
+    for (size_t index = 0; index < block.size(); index += 16) {
+        std::uint64_t bits = random();
+        for (size_t digit = index; digit < std::min(block.size(), index + 16); ++digit, bits >>= 4)
+            block[digit] = digits[bits & 15];
+    }
+}
+
+// Writes the answer's bytes from `offset` on, at most `length` of them in blocks; false when the
+// client has hung up.
+bool writeHugeAnswer(httplib::DataSink &sink, std::uint64_t offset, std::uint64_t length, bool compressed,
+                     std::mt19937_64 &random) {
+    std::string block(fillerBlockBytes, 'x');
+    while (length > 0) {
+        if (offset < hugeAnswerOpening.size()) {
+            const size_t part = std::min<std::uint64_t>(length, hugeAnswerOpening.size() - offset);
+            if (!sink.write(hugeAnswerOpening.data() + offset, part))
+                return false;
+            offset += part;
+            length -= part;
+            continue;
+        }
+        if (compressed)
+            fillCompressible(block, random);
+        const size_t part = std::min<std::uint64_t>(length, block.size());
+        if (!sink.write(block.data(), part))
+            return false;
+        offset += part;
+        length -= part;
+    }
+    return true;
+}
+
+} // namespace
 
 std::string TestHttpsServer::ReceivedRequest::header(const std::string &name) const {
     for (const auto &[key, value] : headers) {
@@ -86,6 +130,49 @@ void TestHttpsServer::releaseAnswers() {
     _released.notify_all();
 }
 
+void TestHttpsServer::setHugeAnswer(std::string path, HugeAnswer answer) {
+    std::lock_guard lock(_mutex);
+    clearHugeAnswerLocked(path);
+    _hugeAnswers.emplace_back(std::move(path), answer);
+}
+
+void TestHttpsServer::clearHugeAnswer(const std::string &path) {
+    std::lock_guard lock(_mutex);
+    clearHugeAnswerLocked(path);
+}
+
+void TestHttpsServer::clearHugeAnswerLocked(const std::string &path) {
+    std::erase_if(_hugeAnswers, [&path](const auto &entry) { return entry.first == path; });
+}
+
+void TestHttpsServer::streamHugeAnswer(const HugeAnswer &answer, httplib::Response &response) {
+    response.status = 200;
+    // The server compresses text for a client that accepts it, and leaves other types alone.
+    const char *type = answer.compressed ? "application/json" : "application/octet-stream";
+    const bool compressed = answer.compressed;
+    if (answer.framing == HugeAnswer::Framing::length) {
+        response.set_content_provider(answer.bytes, type,
+                                      [compressed, random = std::mt19937_64(23)](
+                                          size_t offset, size_t length, httplib::DataSink &sink) mutable {
+                                          return writeHugeAnswer(sink, offset,
+                                                                 std::min<size_t>(length, fillerBlockBytes),
+                                                                 compressed, random);
+                                      });
+        return;
+    }
+    const std::uint64_t total = answer.bytes;
+    response.set_chunked_content_provider(type, [compressed, total, random = std::mt19937_64(23)](
+                                                    size_t offset, httplib::DataSink &sink) mutable {
+        if (total > 0 && offset >= total) {
+            sink.done();
+            return true;
+        }
+        const std::uint64_t left = total > 0 ? total - offset : fillerBlockBytes;
+        return writeHugeAnswer(sink, offset, std::min<std::uint64_t>(left, fillerBlockBytes), compressed,
+                               random);
+    });
+}
+
 std::vector<TestHttpsServer::ReceivedRequest> TestHttpsServer::received() const {
     std::lock_guard lock(_mutex);
     return _received;
@@ -99,6 +186,12 @@ void TestHttpsServer::handle(const httplib::Request &request, httplib::Response 
     std::unique_lock lock(_mutex);
     _received.push_back(std::move(record));
     _released.wait(lock, [this] { return !_holding || _stopping; });
+    for (const auto &[path, answer] : _hugeAnswers) {
+        if (path == request.path) {
+            streamHugeAnswer(answer, response);
+            return;
+        }
+    }
     for (const auto &[from, location] : _redirects) {
         if (from == request.path) {
             response.status = 307;

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <condition_variable>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -16,7 +17,8 @@ struct Response;
 } // namespace httplib
 
 // A loopback HTTPS server that records every request it receives and answers each with one
-// configured answer, or holds every answer back until it is destroyed.
+// configured answer, or holds every answer back until it is destroyed. It can also answer the way
+// a hostile service would: with far more than any real answer.
 class TestHttpsServer {
 public:
     struct ReceivedRequest {
@@ -52,10 +54,31 @@ public:
     // Answers the held requests and every later one.
     void releaseAnswers();
 
+    // An answer far larger than any real one, made on the fly: the opening of a JSON object
+    // followed by filler text that never closes it.
+    struct HugeAnswer {
+        enum class Framing {
+            length, // the head announces `bytes`
+            chunks, // no length: chunks until `bytes` have gone, or without end when it is 0
+        };
+        Framing framing = Framing::length;
+        std::uint64_t bytes = 0;
+        // Filler that compresses about two to one and a media type that the server compresses
+        // for a client that accepts it; else filler in a type the server sends as it is.
+        bool compressed = false;
+    };
+    // Every request to `path` (without the query) gets this answer until another is set for it.
+    // The server writes until the answer is complete or the client hangs up.
+    void setHugeAnswer(std::string path, HugeAnswer answer);
+    // Requests to `path` get the configured answer again.
+    void clearHugeAnswer(const std::string &path);
+
     std::vector<ReceivedRequest> received() const;
 
 private:
     void handle(const httplib::Request &request, httplib::Response &response);
+    static void streamHugeAnswer(const HugeAnswer &answer, httplib::Response &response);
+    void clearHugeAnswerLocked(const std::string &path);
 
     std::unique_ptr<httplib::SSLServer> _server;
     std::thread _thread;
@@ -70,4 +93,5 @@ private:
     std::vector<ReceivedRequest> _received;
     std::vector<std::pair<std::string, std::string>> _queuedAnswers;
     std::vector<std::pair<std::string, std::string>> _redirects;
+    std::vector<std::pair<std::string, HugeAnswer>> _hugeAnswers;
 };

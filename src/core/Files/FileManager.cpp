@@ -1,8 +1,10 @@
 #include "Files/FileManager.h"
 
+#include "Files/FileSelectManager.h"
 #include "Files/PrivateDirectory.h"
 #include "Logging/LogCategories.h"
 #include "Net/NetworkManagers.h"
+#include "Net/ReplySizeLimit.h"
 #include "Net/Request.h"
 #include "Net/TrustedCertificates.h"
 
@@ -35,6 +37,9 @@ QString failureText(QNetworkReply &reply) {
         .arg(reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt());
 }
 } // namespace
+
+// No file the service keeps is larger than what it accepts from a client.
+const qint64 FileManager::maxDownloadBytes = FileSelectManager::maxFileBytes;
 
 FileManager &FileManager::defaultManager() {
     static FileManager manager;
@@ -132,8 +137,15 @@ QCoro::Task<bool> FileManager::downloadFile(QString url, Callback callback) {
 
 QCoro::Task<bool> FileManager::_download(QString url, QString path) {
     std::unique_ptr<QNetworkReply, DeleteLater> reply(_network().get(QNetworkRequest(QUrl(url))));
+    const QPointer<ReplySizeLimit> sizeLimit = new ReplySizeLimit(reply.get(), maxDownloadBytes);
     co_await reply.get();
 
+    if (sizeLimit && sizeLimit->exceeded()) {
+        qCWarning(lcFiles).noquote()
+            << QStringLiteral("download failed: %1").arg(sizeLimit->errorText(QUrl(url).path()));
+        _finish(url, std::nullopt);
+        co_return false;
+    }
     if (!isCompleteSuccess(*reply)) {
         qCWarning(lcFiles).noquote() << QStringLiteral("download failed: %1").arg(failureText(*reply));
         _finish(url, std::nullopt);

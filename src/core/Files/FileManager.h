@@ -15,13 +15,16 @@ class QNetworkAccessManager;
 // a name made from a digest of its URL in the directory "images" below the cache root; at most one
 // download per URL runs at a time, and everyone asking for that URL meanwhile waits for it. The
 // root and the directory are the user's own and closed to everyone else; a download into a
-// directory that is not is refused.
+// directory that is not is refused. A download larger than any file the service keeps is ended as
+// soon as that shows, and nothing of it is kept.
 class FileManager {
 public:
     // Called once per request with the local path, or with none when the download failed.
     using Callback = std::function<void(std::optional<QString>)>;
 
     static FileManager &defaultManager();
+    // The most a download may hold.
+    static const qint64 maxDownloadBytes;
 
     FileManager();
     ~FileManager();

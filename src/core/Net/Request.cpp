@@ -1,10 +1,12 @@
 #include "Net/Request.h"
 
 #include "Logging/LogCategories.h"
+#include "Net/AnswerLimits.h"
 #include "Net/CsrfToken.h"
 #include "Net/FormEncoding.h"
 #include "Net/NetworkManagers.h"
 #include "Net/ReplyDeadlines.h"
+#include "Net/ReplySizeLimit.h"
 #include "Net/RequestErrors.h"
 #include "Net/TrustedCertificates.h"
 
@@ -147,15 +149,19 @@ Request::Prepared Request::prepare() const {
 
 QCoro::Task<Response> Request::send() const {
     qCDebug(lcNet).noquote() << QStringLiteral("api call: ") + _path;
-    return sendPrepared(prepare());
+    return sendPrepared(prepare(), _path);
 }
 
-QCoro::Task<Response> Request::sendPrepared(Prepared prepared) {
+QCoro::Task<Response> Request::sendPrepared(Prepared prepared, QString path) {
     std::unique_ptr<QNetworkReply, DeleteLater> reply(issue(networkAccessManager(), prepared));
     const QPointer<ReplyDeadlines> deadlines =
         new ReplyDeadlines(reply.get(), processConnectionTimeout(), configuration().answerHeadTimeout);
+    const QPointer<ReplySizeLimit> sizeLimit = new ReplySizeLimit(reply.get(), AnswerLimits::forPath(path));
 
     co_await reply.get();
+
+    if (sizeLimit && sizeLimit->exceeded())
+        throw AnswerTooLargeError(sizeLimit->errorText(path));
 
     const QNetworkReply::NetworkError error = reply->error();
     if ((deadlines && deadlines->expired()) || isConnectionFailure(error))

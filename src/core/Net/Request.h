@@ -21,8 +21,9 @@ class QNetworkAccessManager;
 //   const Response response = co_await request.send();
 //
 // Lost connections and timeouts come back as code 9998. A malformed answer throws
-// MalformedResponseError; other client failures (a TLS handshake with an untrusted certificate)
-// throw HttpClientError.
+// MalformedResponseError, and an answer larger than the call's limit (AnswerLimits) throws
+// AnswerTooLargeError as soon as it shows, without reading further; other client failures (a TLS
+// handshake with an untrusted certificate) throw HttpClientError.
 class Request {
 public:
     // What goes on the wire, built before sending.
@@ -72,7 +73,7 @@ public:
     static QNetworkAccessManager &networkAccessManager();
 
 private:
-    static QCoro::Task<Response> sendPrepared(Prepared prepared);
+    static QCoro::Task<Response> sendPrepared(Prepared prepared, QString path);
 
     QString _path;
     RequestMethod _requestMethod;

@@ -18,6 +18,12 @@ public:
     using RequestError::RequestError;
 };
 
+// The answer was larger than its call may read: the reply was ended as soon as that showed.
+class AnswerTooLargeError : public RequestError {
+public:
+    using RequestError::RequestError;
+};
+
 // The HTTP client failed in a way other than a lost connection or a timeout, for example a TLS
 // handshake with a certificate that is not trusted.
 class HttpClientError : public RequestError {

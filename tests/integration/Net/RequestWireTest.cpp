@@ -1,12 +1,7 @@
-#include "AwaitTask.h"
 #include "CapturedLog.h"
-#include "ClientConnection.h"
-#include "Net/Request.h"
 #include "Net/RequestErrors.h"
 #include "Net/RequestsOnTheirWay.h"
-#include "Net/TrustedCertificates.h"
-#include "TestCertificates.h"
-#include "TestHttpsServer.h"
+#include "RequestWireFixture.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -19,47 +14,6 @@
 #include <memory>
 
 namespace {
-
-const QString apiKey = QStringLiteral("0123456789abcdef0123456789abcdef");
-
-Response sendAndWait(const Request &request) {
-    return awaitTask(request.send());
-}
-
-// A loopback HTTPS server whose certificate the client trusts through the configuration's CA file,
-// as it trusts the local service.
-class RequestWireTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        server =
-            std::make_unique<TestHttpsServer>(certificates.serverCertFile(), certificates.serverKeyFile());
-        configuration.serviceAddress = server->address();
-        configuration.apiKey = apiKey;
-        configuration.caCertFile = certificates.caFile();
-        TrustedCertificates::install(configuration);
-        apply();
-    }
-
-    void TearDown() override {
-        // Closing the client's kept-alive connections lets the server stop without waiting for them.
-        disconnectClient();
-    }
-
-    void apply() {
-        Request::configure(configuration);
-        Request::setConnectionTimeout();
-    }
-
-    TestHttpsServer::ReceivedRequest onlyReceived() const {
-        const auto received = server->received();
-        EXPECT_EQ(received.size(), 1u);
-        return received.empty() ? TestHttpsServer::ReceivedRequest{} : received.front();
-    }
-
-    TestCertificates certificates;
-    std::unique_ptr<TestHttpsServer> server;
-    ServiceConfiguration configuration;
-};
 
 TEST_F(RequestWireTest, GetSendsTheParamsAsQueryWithTheHeadersAndTheCookie) {
     Request request(QStringLiteral("/users/3/conversations"));
@@ -76,7 +30,7 @@ TEST_F(RequestWireTest, GetSendsTheParamsAsQueryWithTheHeadersAndTheCookie) {
     const std::string token = Request::getCSRFToken().toStdString();
     EXPECT_EQ(received.header("X-XSRF-TOKEN"), token);
     EXPECT_EQ(received.header("Cookie"), "XSRF-TOKEN=" + token);
-    EXPECT_EQ(received.header("X-TV-API-KEY"), apiKey.toStdString());
+    EXPECT_EQ(received.header("X-TV-API-KEY"), testApiKey.toStdString());
     EXPECT_FALSE(received.hasHeader("X-TV-SESSION"));
     const qint64 timestamp = std::stoll(received.header("X-TV-TIMESTAMP"));
     EXPECT_GE(timestamp, before);

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QNetworkReply;
+
+// The most a reply's answer may hold. A head that announces more ends the reply before any of the
+// body is read; a body that grows past it (chunks without end, or a compressed body that unpacks to
+// more) ends it as soon as it does. Meanwhile Qt reads no further ahead than the limit, so the
+// reply never holds much more than that. The object lives as a child of its reply.
+class ReplySizeLimit : public QObject {
+public:
+    ReplySizeLimit(QNetworkReply *reply, qint64 maximumBytes);
+
+    // True once the answer passed the limit and the reply was aborted for it.
+    bool exceeded() const { return _exceeded; }
+    qint64 maximumBytes() const { return _maximumBytes; }
+    // The error for the log, naming the call by its path only: a query may hold what the user
+    // searched for, a session or a key.
+    QString errorText(const QString &path) const;
+
+private:
+    void checkAnnouncedLength();
+    void checkArrived();
+    void exceed();
+
+    QNetworkReply *_reply;
+    qint64 _maximumBytes;
+    bool _exceeded = false;
+};
