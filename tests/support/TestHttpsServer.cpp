@@ -3,49 +3,61 @@
 #include <algorithm>
 #include <chrono>
 #include <httplib.h>
-#include <random>
+#include <memory>
 #include <stdexcept>
 #include <strings.h>
+#include <zlib.h>
 
 namespace {
 
 const std::string hugeAnswerOpening = R"({"status":{"code":0},"padding":")";
 constexpr size_t fillerBlockBytes = 64 * 1024;
 
-// Hexadecimal digits drawn afresh for every block, so that no compressor finds a repeat.
-void fillCompressible(std::string &block, std::mt19937_64 &random) {
-    static constexpr char digits[] = "0123456789abcdef";
-    for (size_t index = 0; index < block.size(); index += 16) {
-        std::uint64_t bits = random();
-        for (size_t digit = index; digit < std::min(block.size(), index + 16); ++digit, bits >>= 4)
-            block[digit] = digits[bits & 15];
-    }
+// The answer's text from `offset` on, at most `length` bytes of it: the opening, then filler.
+std::string hugeAnswerText(std::uint64_t offset, std::uint64_t length) {
+    std::string text;
+    if (offset < hugeAnswerOpening.size())
+        text = hugeAnswerOpening.substr(offset, length);
+    text.append(length - text.size(), 'x');
+    return text;
 }
 
-// Writes the answer's bytes from `offset` on, at most `length` of them in blocks; false when the
-// client has hung up.
-bool writeHugeAnswer(httplib::DataSink &sink, std::uint64_t offset, std::uint64_t length, bool compressed,
-                     std::mt19937_64 &random) {
-    std::string block(fillerBlockBytes, 'x');
-    while (length > 0) {
-        if (offset < hugeAnswerOpening.size()) {
-            const size_t part = std::min<std::uint64_t>(length, hugeAnswerOpening.size() - offset);
-            if (!sink.write(hugeAnswerOpening.data() + offset, part))
-                return false;
-            offset += part;
-            length -= part;
-            continue;
-        }
-        if (compressed)
-            fillCompressible(block, random);
-        const size_t part = std::min<std::uint64_t>(length, block.size());
-        if (!sink.write(block.data(), part))
-            return false;
-        offset += part;
-        length -= part;
-    }
-    return true;
+// Writes the answer's bytes from `offset` on, at most `length` of them; false when the client has
+// hung up.
+bool writePlain(httplib::DataSink &sink, std::uint64_t offset, std::uint64_t length) {
+    const std::string text = hugeAnswerText(offset, std::min<std::uint64_t>(length, fillerBlockBytes));
+    return sink.write(text.data(), text.size());
 }
+
+// A gzip stream of the answer's text without end: a few kilobytes of it unpack to megabytes.
+class GzipFiller {
+public:
+    GzipFiller() { deflateInit2(&_stream, Z_BEST_SPEED, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY); }
+    ~GzipFiller() { deflateEnd(&_stream); }
+    GzipFiller(const GzipFiller &) = delete;
+    GzipFiller &operator=(const GzipFiller &) = delete;
+
+    bool writeNext(httplib::DataSink &sink) {
+        std::string text = hugeAnswerText(_unpacked, fillerBlockBytes);
+        _unpacked += text.size();
+        std::string packed(fillerBlockBytes, '\0');
+        _stream.next_in = reinterpret_cast<Bytef *>(text.data());
+        _stream.avail_in = uInt(text.size());
+        do {
+            _stream.next_out = reinterpret_cast<Bytef *>(packed.data());
+            _stream.avail_out = uInt(packed.size());
+            deflate(&_stream, Z_SYNC_FLUSH);
+            const size_t produced = packed.size() - _stream.avail_out;
+            if (produced > 0 && !sink.write(packed.data(), produced))
+                return false;
+        } while (_stream.avail_out == 0);
+        return true;
+    }
+
+private:
+    z_stream _stream{};
+    std::uint64_t _unpacked = 0;
+};
 
 } // namespace
 
@@ -147,30 +159,34 @@ void TestHttpsServer::clearHugeAnswerLocked(const std::string &path) {
 
 void TestHttpsServer::streamHugeAnswer(const HugeAnswer &answer, httplib::Response &response) {
     response.status = 200;
-    // The server compresses text for a client that accepts it, and leaves other types alone.
-    const char *type = answer.compressed ? "application/json" : "application/octet-stream";
-    const bool compressed = answer.compressed;
+    if (answer.compressed) {
+        // Sent compressed whatever the client asked for, as a hostile service would.
+        response.set_header("Content-Encoding", "gzip");
+        auto filler = std::make_shared<GzipFiller>();
+        response.set_chunked_content_provider("application/octet-stream",
+                                              [filler](size_t, httplib::DataSink &sink) {
+                                                  return filler->writeNext(sink);
+                                              });
+        return;
+    }
     if (answer.framing == HugeAnswer::Framing::length) {
-        response.set_content_provider(answer.bytes, type,
-                                      [compressed, random = std::mt19937_64(23)](
-                                          size_t offset, size_t length, httplib::DataSink &sink) mutable {
-                                          return writeHugeAnswer(sink, offset,
-                                                                 std::min<size_t>(length, fillerBlockBytes),
-                                                                 compressed, random);
+        response.set_content_provider(answer.bytes, "application/octet-stream",
+                                      [](size_t offset, size_t length, httplib::DataSink &sink) {
+                                          return writePlain(sink, offset, length);
                                       });
         return;
     }
     const std::uint64_t total = answer.bytes;
-    response.set_chunked_content_provider(type, [compressed, total, random = std::mt19937_64(23)](
-                                                    size_t offset, httplib::DataSink &sink) mutable {
-        if (total > 0 && offset >= total) {
-            sink.done();
-            return true;
-        }
-        const std::uint64_t left = total > 0 ? total - offset : fillerBlockBytes;
-        return writeHugeAnswer(sink, offset, std::min<std::uint64_t>(left, fillerBlockBytes), compressed,
-                               random);
-    });
+    response.set_chunked_content_provider("application/octet-stream",
+                                          [total](size_t offset, httplib::DataSink &sink) {
+                                              if (total > 0 && offset >= total) {
+                                                  sink.done();
+                                                  return true;
+                                              }
+                                              const std::uint64_t left =
+                                                  total > 0 ? total - offset : fillerBlockBytes;
+                                              return writePlain(sink, offset, left);
+                                          });
 }
 
 std::vector<TestHttpsServer::ReceivedRequest> TestHttpsServer::received() const {

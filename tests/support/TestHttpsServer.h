@@ -63,8 +63,8 @@ public:
         };
         Framing framing = Framing::length;
         std::uint64_t bytes = 0;
-        // Filler that compresses about two to one and a media type that the server compresses
-        // for a client that accepts it; else filler in a type the server sends as it is.
+        // A gzip stream without end (framing and bytes aside), sent with its Content-Encoding
+        // whatever the client asked for: a little of it on the wire unpacks to a great deal.
         bool compressed = false;
     };
     // Every request to `path` (without the query) gets this answer until another is set for it.

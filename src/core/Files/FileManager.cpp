@@ -136,7 +136,9 @@ QCoro::Task<bool> FileManager::downloadFile(QString url, Callback callback) {
 }
 
 QCoro::Task<bool> FileManager::_download(QString url, QString path) {
-    std::unique_ptr<QNetworkReply, DeleteLater> reply(_network().get(QNetworkRequest(QUrl(url))));
+    QNetworkRequest request{QUrl(url)};
+    ReplySizeLimit::askForUncompressedAnswer(request);
+    std::unique_ptr<QNetworkReply, DeleteLater> reply(_network().get(request));
     const QPointer<ReplySizeLimit> sizeLimit = new ReplySizeLimit(reply.get(), maxDownloadBytes);
     co_await reply.get();
 

@@ -4,6 +4,11 @@
 
 #include <QLocale>
 #include <QNetworkReply>
+#include <QNetworkRequest>
+
+void ReplySizeLimit::askForUncompressedAnswer(QNetworkRequest &request) {
+    request.setRawHeader("Accept-Encoding", "identity");
+}
 
 ReplySizeLimit::ReplySizeLimit(QNetworkReply *reply, qint64 maximumBytes)
     : QObject(reply)
@@ -22,7 +27,7 @@ QString ReplySizeLimit::errorText(const QString &path) const {
 }
 
 void ReplySizeLimit::checkAnnouncedLength() {
-    // The length on the wire: a compressed body that announces more would unpack to more still.
+    // The length on the wire, which is the answer's: nothing is unpacked.
     const QVariant length = _reply->header(QNetworkRequest::ContentLengthHeader);
     if (length.isValid() && length.toLongLong() > _maximumBytes)
         exceed();
