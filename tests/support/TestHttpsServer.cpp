@@ -163,10 +163,9 @@ void TestHttpsServer::streamHugeAnswer(const HugeAnswer &answer, httplib::Respon
         // Sent compressed whatever the client asked for, as a hostile service would.
         response.set_header("Content-Encoding", "gzip");
         auto filler = std::make_shared<GzipFiller>();
-        response.set_chunked_content_provider("application/octet-stream",
-                                              [filler](size_t, httplib::DataSink &sink) {
-                                                  return filler->writeNext(sink);
-                                              });
+        response.set_chunked_content_provider(
+            "application/octet-stream",
+            [filler](size_t, httplib::DataSink &sink) { return filler->writeNext(sink); });
         return;
     }
     if (answer.framing == HugeAnswer::Framing::length) {
@@ -177,16 +176,15 @@ void TestHttpsServer::streamHugeAnswer(const HugeAnswer &answer, httplib::Respon
         return;
     }
     const std::uint64_t total = answer.bytes;
-    response.set_chunked_content_provider("application/octet-stream",
-                                          [total](size_t offset, httplib::DataSink &sink) {
-                                              if (total > 0 && offset >= total) {
-                                                  sink.done();
-                                                  return true;
-                                              }
-                                              const std::uint64_t left =
-                                                  total > 0 ? total - offset : fillerBlockBytes;
-                                              return writePlain(sink, offset, left);
-                                          });
+    response.set_chunked_content_provider(
+        "application/octet-stream", [total](size_t offset, httplib::DataSink &sink) {
+            if (total > 0 && offset >= total) {
+                sink.done();
+                return true;
+            }
+            const std::uint64_t left = total > 0 ? total - offset : fillerBlockBytes;
+            return writePlain(sink, offset, left);
+        });
 }
 
 std::vector<TestHttpsServer::ReceivedRequest> TestHttpsServer::received() const {
