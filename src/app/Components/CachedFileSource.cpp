@@ -2,7 +2,9 @@
 
 #include "EntityManagers/DetachedTask.h"
 #include "Files/FileManager.h"
+#include "Files/ImagePixelBudget.h"
 
+#include <QDebug>
 #include <QPointer>
 
 CachedFileSource::CachedFileSource(QObject *parent)
@@ -30,6 +32,12 @@ void CachedFileSource::update(bool mayDownload) {
     }
     FileManager &files = FileManager::defaultManager();
     if (const auto path = files.getLocalFilePathIfExists(_url)) {
+        // Read from the header before any view decodes it: refused, it is shown as unreadable.
+        if (const auto refusal = ImagePixelBudget::refusal(*path)) {
+            qDebug().noquote() << QStringLiteral("%1: %2").arg(*refusal, QUrl(_url).path());
+            markUnreadable();
+            return;
+        }
         setSource(QUrl::fromLocalFile(*path));
         return;
     }

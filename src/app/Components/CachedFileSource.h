@@ -6,7 +6,9 @@
 
 // The local copy of a file the service refers to by URL (a picture, a thumbnail): the cached file when
 // the download cache has it, else nothing while it is being downloaded. The file appears as soon as
-// the download completes, as long as this object still exists and still wants that URL.
+// the download completes, as long as this object still exists and still wants that URL. A picture
+// whose header claims more pixels than the client decodes is never handed to a view: it is
+// unreadable, and the log says why.
 //
 //     CachedFileSource { id: thumb; url: modelData.thumbnailUrl }
 //     Image { source: thumb.source }

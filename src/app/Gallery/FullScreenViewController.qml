@@ -24,7 +24,8 @@ Window {
     Image {
         objectName: "viewerImage"
         anchors.fill: parent
-        source: viewer.imageSource
+        // Over the budget it shows nothing, on black, and the window works as ever.
+        source: PictureBudget.withinBudget(viewer.imageSource)
         fillMode: Image.PreserveAspectFit
         asynchronous: true
         autoTransform: true

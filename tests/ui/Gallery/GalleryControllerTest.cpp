@@ -3,6 +3,7 @@
 #include "../../unit/EntityManagers/StoreTest.h"
 #include "../ChatList/ListRowFixtures.h"
 #include "FakeWindowLauncher.h"
+#include "TestImages.h"
 
 #include "GalleryController.h"
 
@@ -120,4 +121,30 @@ TEST_F(GalleryControllerTest, aFailingWindowStepIsLoggedAndTheNextStepsStillRun)
             << log.lines().join('\n').toStdString();
     }
 }
+TEST_F(GalleryControllerTest, aPictureOverThePixelBudgetIsNeverShownAndTheNextPictureIs) {
+    const QVariantMap small = picture();
+    const QString base = QStringLiteral("https://%1/files/").arg(server->address());
+    // 32.5 megapixels in a file of a few hundred kilobytes.
+    server->queueAnswer("/files/huge.png", hugeBlackPng(5700, 5700).toStdString());
+    LogCapture log;
+    GalleryController gallery;
+    gallery.setImage({{"thumbnailUrl", base + "huge-thumb.jpg"},
+                      {"imageUrl", base + "huge.png?session=secret"},
+                      {"filename", "Huge.png"},
+                      {"fileHash", "huge"}});
+    const QString refusal =
+        QStringLiteral("image too large: 5700×5700 pixels (more than 32 megapixels): /files/huge.png");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return log.lines().contains(refusal); }, 10000))
+        << log.lines().join('\n').toStdString();
+    EXPECT_FALSE(log.lines().join('\n').contains(QStringLiteral("secret")));
+    EXPECT_TRUE(gallery.source().isEmpty());
+    gallery.openViewer();
+    QTest::qWait(50);
+    EXPECT_TRUE(launcher().calls.isEmpty()) << "nothing to show in the viewer either";
+
+    gallery.setImage(small);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !gallery.source().isEmpty(); }, 10000));
+    EXPECT_EQ(QImage(gallery.source().toLocalFile()).size(), QSize(40, 30));
+}
+
 } // namespace

@@ -2,12 +2,15 @@
 // processes opened by the window launcher on an X server of the test's own, one replacing the other,
 // and a press of Space on the keyboard closing the last.
 #include "../../unit/EntityManagers/StoreTest.h"
+#include "PeakMemory.h"
 #include "PrivateDisplay.h"
+#include "TestImages.h"
 
 #include "GalleryController.h"
 #include "Platform/ProcessWindowLauncher.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -16,13 +19,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <iostream>
 
 namespace {
 
 // The viewer window loaded in this process, exactly as its own process loads it.
 class ViewerWindowTest : public ::testing::Test {
 protected:
-    QQuickWindow *openViewer() {
+    // The viewer of the picture at `path`, by default a small one.
+    QQuickWindow *openViewer(QString path = {}) {
         static const bool styled = [] {
             QQuickStyle::setStyle(QStringLiteral("Material"));
             return true;
@@ -30,7 +35,9 @@ protected:
         Q_UNUSED(styled);
         engine = std::make_unique<QQmlApplicationEngine>();
         engine->addImportPath(QStringLiteral("qrc:/"));
-        engine->setInitialProperties({{"imageSource", QUrl::fromLocalFile(picture("a.png", {300, 200}))}});
+        if (path.isEmpty())
+            path = picture("a.png", {300, 200});
+        engine->setInitialProperties({{"imageSource", QUrl::fromLocalFile(path)}});
         engine->load(QUrl(QStringLiteral("qrc:/Tavuna/Gallery/FullScreenViewController.qml")));
         auto *window = engine->rootObjects().isEmpty()
                            ? nullptr
@@ -78,6 +85,42 @@ TEST_F(ViewerWindowTest, theCloseButtonSitsInTheTopRightCornerAndClosesIt) {
     EXPECT_EQ(window->width() - place.right(), 20);
     QTest::mouseClick(window, Qt::LeftButton, {}, place.center().toPoint());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, 2000));
+}
+
+// What an Image item's status reads as: QQuickImageBase::Status.
+enum ImageStatus { imageNull, imageReady, imageLoading, imageError };
+
+TEST_F(ViewerWindowTest, aPictureOverThePixelBudgetIsNotDecodedAndTheNextViewerShowsItsPicture) {
+    // 32.5 megapixels in a file of a few hundred kilobytes: decoded, 124 MiB.
+    const QString huge = files.filePath(QStringLiteral("huge.png"));
+    QFile file(huge);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(hugeBlackPng(5700, 5700));
+    file.close();
+    LogCapture log;
+    const qint64 floorMiB = PeakMemory::ownMiB();
+
+    QQuickWindow *window = openViewer(huge);
+    ASSERT_TRUE(window);
+    auto *image = window->findChild<QQuickItem *>(QStringLiteral("viewerImage"));
+    ASSERT_TRUE(image);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return image->property("status").toInt() != imageLoading; }, 30000));
+    EXPECT_EQ(image->property("status").toInt(), imageNull);
+    EXPECT_TRUE(log.lines().contains(
+        QStringLiteral("image too large: 5700×5700 pixels (more than 32 megapixels): huge.png")))
+        << log.lines().join('\n').toStdString();
+    const qint64 peakMiB = PeakMemory::ownMiB();
+    std::cout << "peak resident memory: " << peakMiB << " MiB, " << floorMiB << " MiB before the viewer\n";
+    // The window and its scene graph, far below the decoded picture.
+    EXPECT_LT(peakMiB - floorMiB, 64);
+    qt_handleKeyEvent(window, QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, 2000));
+
+    window = openViewer();
+    ASSERT_TRUE(window);
+    image = window->findChild<QQuickItem *>(QStringLiteral("viewerImage"));
+    ASSERT_TRUE(image);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return image->property("status").toInt() == imageReady; }, 30000));
 }
 
 // X key symbols of the keys used here.
