@@ -4,6 +4,7 @@
 #include <chrono>
 #include <httplib.h>
 #include <memory>
+#include <random>
 #include <stdexcept>
 #include <strings.h>
 #include <zlib.h>
@@ -29,7 +30,8 @@ bool writePlain(httplib::DataSink &sink, std::uint64_t offset, std::uint64_t len
     return sink.write(text.data(), text.size());
 }
 
-// A gzip stream of the answer's text without end: a few kilobytes of it unpack to megabytes.
+// A gzip stream of the answer's text without end, with filler of random hexadecimal digits: it
+// packs about two to one, a ratio below the one at which Qt takes a stream for a bomb and stops.
 class GzipFiller {
 public:
     GzipFiller() { deflateInit2(&_stream, Z_BEST_SPEED, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY); }
@@ -39,6 +41,10 @@ public:
 
     bool writeNext(httplib::DataSink &sink) {
         std::string text = hugeAnswerText(_unpacked, fillerBlockBytes);
+        static constexpr char digits[] = "0123456789abcdef";
+        for (size_t index = _unpacked < hugeAnswerOpening.size() ? hugeAnswerOpening.size() - _unpacked : 0;
+             index < text.size(); ++index)
+            text[index] = digits[_random() & 15];
         _unpacked += text.size();
         std::string packed(fillerBlockBytes, '\0');
         _stream.next_in = reinterpret_cast<Bytef *>(text.data());
@@ -57,6 +63,7 @@ public:
 private:
     z_stream _stream{};
     std::uint64_t _unpacked = 0;
+    std::mt19937 _random{23};
 };
 
 } // namespace

@@ -64,7 +64,7 @@ public:
         Framing framing = Framing::length;
         std::uint64_t bytes = 0;
         // A gzip stream without end (framing and bytes aside), sent with its Content-Encoding
-        // whatever the client asked for: a little of it on the wire unpacks to a great deal.
+        // whatever the client asked for, that unpacks to twice what came on the wire.
         bool compressed = false;
     };
     // Every request to `path` (without the query) gets this answer until another is set for it.
