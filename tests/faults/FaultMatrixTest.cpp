@@ -192,6 +192,12 @@ INSTANTIATE_TEST_SUITE_P(
                   f.hook("fault", {{"kind", "malformed-json"}, {"path", "/v3/"}, {"count", "4"}});
               },
               6s},
+        // More than the client reads of any answer: each call ends with its error at the limit.
+        Fault{"AnswerTooLarge",
+              [](FaultMatrix &f) {
+                  f.hook("fault", {{"kind", "oversized"}, {"path", "/v3/"}, {"count", "4"}});
+              },
+              6s},
         Fault{"NotUtf8",
               [](FaultMatrix &f) {
                   f.hook("fault", {{"kind", "non-utf8"}, {"path", "/v3/"}, {"count", "4"}});

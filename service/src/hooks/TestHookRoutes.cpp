@@ -32,7 +32,7 @@ int64_t batchCount(const ApiCall &call) {
 json armFault(ServiceContext &context, ApiCall &call) {
     const auto kind = TestHooks::kindFromName(call.text("kind").value_or(""));
     if (!kind) {
-        throw ApiError::badRequest("kind must be delay, drop, malformed-json or non-utf8");
+        throw ApiError::badRequest("kind must be delay, drop, malformed-json, non-utf8 or oversized");
     }
     Fault fault;
     fault.kind = *kind;

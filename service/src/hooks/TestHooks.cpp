@@ -40,5 +40,8 @@ std::optional<FaultKind> TestHooks::kindFromName(const std::string &name) {
     if (name == "non-utf8") {
         return FaultKind::nonUtf8;
     }
+    if (name == "oversized") {
+        return FaultKind::oversized;
+    }
     return std::nullopt;
 }

@@ -7,7 +7,7 @@
 
 // Faults that tests can switch on to see how a client copes. Nothing here does anything unless
 // the service was started with --test-hooks on a loopback address.
-enum class FaultKind { delay, drop, malformedJson, nonUtf8 };
+enum class FaultKind { delay, drop, malformedJson, nonUtf8, oversized };
 
 struct Fault {
     FaultKind kind = FaultKind::delay;

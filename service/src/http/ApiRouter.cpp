@@ -204,6 +204,11 @@ void ApiRouter::handle(ServiceContext &context, const ApiRoute &route, HttpReque
         answer.setContent(std::string("{\"status\": {\"code\": 0}, \"text\": \"caf\xe9 \xff\xfe\"}"),
                           "application/json; charset=utf-8");
         break;
+    case FaultKind::oversized:
+        // Larger than any answer a client should read: a JSON text that never ends.
+        answer.setContent(R"({"status": {"code": 0}, "padding": ")" + std::string(40 * 1024 * 1024, 'x'),
+                          "application/json");
+        break;
     }
     logServiceEvent(request.method + " " + request.path + " -> test fault");
     respond(std::move(answer));
