@@ -2,6 +2,7 @@
 #include "Files/FileManager.h"
 #include "Net/Request.h"
 #include "Net/TrustedCertificates.h"
+#include "PeakMemory.h"
 #include "TestCertificates.h"
 #include "TestHttpsServer.h"
 
@@ -10,6 +11,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <iostream>
 #include <thread>
 
 namespace {
@@ -124,6 +126,40 @@ TEST_P(FailedAnswer, KeepsNothingTellsEveryWaiterAndLetsALaterCallTryAgain) {
 }
 
 INSTANTIATE_TEST_SUITE_P(HttpStatus, FailedAnswer, ::testing::Values(404, 403, 500, 503));
+
+using Framing = TestHttpsServer::HugeAnswer::Framing;
+
+class HugeDownload : public FileManagerDownload,
+                     public ::testing::WithParamInterface<TestHttpsServer::HugeAnswer> {};
+
+// No file the service keeps is larger than it accepts: a download past that is a hostile answer.
+TEST_P(HugeDownload, EndsAtTheFileSizeCapKeepsNothingAndTheNextDownloadWorks) {
+    server->setHugeAnswer("/files/huge.png", GetParam());
+    const qint64 floorMiB = PeakMemory::ownMiB();
+    EXPECT_FALSE(awaitTask(manager.downloadFile(QStringLiteral("files/huge.png"), announced.callback(1))));
+    const qint64 peakMiB = PeakMemory::ownMiB();
+    std::cout << "peak resident memory: " << peakMiB << " MiB, " << floorMiB << " MiB before the download\n";
+
+    using Call = std::pair<int, std::optional<QString>>;
+    EXPECT_EQ(announced.calls, (std::vector<Call>{{1, std::nullopt}}));
+    EXPECT_TRUE(cachedFiles().isEmpty()) << cachedFiles().join(QLatin1Char(' ')).toStdString();
+    // Qt's buffer and the reply's each hold the download up to the cap; the rest is slack.
+    EXPECT_LT(peakMiB - floorMiB, 2 * FileManager::maxDownloadBytes / (1024 * 1024) + 24);
+
+    server->setAnswer("the picture");
+    EXPECT_TRUE(awaitTask(manager.downloadFile(QStringLiteral("files/small.png"), announced.callback(2))));
+    EXPECT_EQ(contentOf(expectedPath(QStringLiteral("files/small.png"))), QByteArrayLiteral("the picture"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, HugeDownload,
+                         ::testing::Values(TestHttpsServer::HugeAnswer{Framing::length, 4ull << 30},
+                                           TestHttpsServer::HugeAnswer{Framing::chunks, 0},
+                                           TestHttpsServer::HugeAnswer{Framing::chunks, 0, true}),
+                         [](const auto &info) {
+                             return info.param.compressed                   ? std::string("Compressed")
+                                    : info.param.framing == Framing::length ? std::string("WithALength")
+                                                                            : std::string("ChunksWithoutEnd");
+                         });
 
 TEST_F(FileManagerDownload, NothingIsWrittenOutsideTheCacheDirectory) {
     server->setAnswer("payload");

@@ -106,10 +106,12 @@ std::string answerOfSize(size_t bytes) {
     return opening + std::string(bytes - opening.size() - closing.size(), 'x') + closing;
 }
 
-// The server compresses these answers, so the limit holds for what they unpack to.
+// The server would compress these answers for a client that accepted it: this one asks for them
+// as they are, so the limit counts the answer's own bytes.
 TEST_F(RequestWireTest, AnAnswerOfExactlyTheLimitIsReadAndOneByteMoreIsNot) {
     server->setAnswer(answerOfSize(AnswerLimits::shortAnswerBytes));
     EXPECT_TRUE(sendAndWait(Request(QStringLiteral("/login"), RequestMethod::post)).success());
+    EXPECT_EQ(onlyReceived().header("Accept-Encoding"), "identity");
 
     server->setAnswer(answerOfSize(AnswerLimits::shortAnswerBytes + 1));
     EXPECT_THROW(sendAndWait(Request(QStringLiteral("/login"), RequestMethod::post)), AnswerTooLargeError);
