@@ -3,8 +3,8 @@
 #include "EntityManagers/DetachedTask.h"
 #include "Files/FileManager.h"
 #include "Files/ImagePixelBudget.h"
+#include "Logging/LogCategories.h"
 
-#include <QDebug>
 #include <QPointer>
 
 CachedFileSource::CachedFileSource(QObject *parent)
@@ -34,7 +34,7 @@ void CachedFileSource::update(bool mayDownload) {
     if (const auto path = files.getLocalFilePathIfExists(_url)) {
         // Read from the header before any view decodes it: refused, it is shown as unreadable.
         if (const auto refusal = ImagePixelBudget::refusal(*path)) {
-            qDebug().noquote() << QStringLiteral("%1: %2").arg(*refusal, QUrl(_url).path());
+            qCWarning(lcUi).noquote() << QStringLiteral("%1: %2").arg(*refusal, QUrl(_url).path());
             markUnreadable();
             return;
         }

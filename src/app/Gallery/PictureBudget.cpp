@@ -1,8 +1,8 @@
 #include "PictureBudget.h"
 
 #include "Files/ImagePixelBudget.h"
+#include "Logging/LogCategories.h"
 
-#include <QDebug>
 #include <QFileInfo>
 
 PictureBudget::PictureBudget(QObject *parent)
@@ -13,7 +13,7 @@ QUrl PictureBudget::withinBudget(const QUrl &localFile) {
         return localFile;
     const QString path = localFile.toLocalFile();
     if (const auto refusal = ImagePixelBudget::refusal(path)) {
-        qDebug().noquote() << QStringLiteral("%1: %2").arg(*refusal, QFileInfo(path).fileName());
+        qCWarning(lcUi).noquote() << QStringLiteral("%1: %2").arg(*refusal, QFileInfo(path).fileName());
         return {};
     }
     return localFile;

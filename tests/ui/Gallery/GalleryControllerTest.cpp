@@ -134,8 +134,8 @@ TEST_F(GalleryControllerTest, aPictureOverThePixelBudgetIsNeverShownAndTheNextPi
                       {"fileHash", "huge"}});
     const QString refusal =
         QStringLiteral("image too large: 5700×5700 pixels (more than 32 megapixels): /files/huge.png");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return log.lines().contains(refusal); }, 10000))
-        << log.lines().join('\n').toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return log.logged("tavuna.ui", QtWarningMsg, refusal); }, 10000))
+        << log.describe();
     EXPECT_FALSE(log.lines().join('\n').contains(QStringLiteral("secret")));
     EXPECT_TRUE(gallery.source().isEmpty());
     gallery.openViewer();

@@ -106,9 +106,10 @@ TEST_F(ViewerWindowTest, aPictureOverThePixelBudgetIsNotDecodedAndTheNextViewerS
     ASSERT_TRUE(image);
     ASSERT_TRUE(QTest::qWaitFor([&] { return image->property("status").toInt() != imageLoading; }, 30000));
     EXPECT_EQ(image->property("status").toInt(), imageNull);
-    EXPECT_TRUE(log.lines().contains(
-        QStringLiteral("image too large: 5700×5700 pixels (more than 32 megapixels): huge.png")))
-        << log.lines().join('\n').toStdString();
+    EXPECT_TRUE(
+        log.logged("tavuna.ui", QtWarningMsg,
+                   QStringLiteral("image too large: 5700×5700 pixels (more than 32 megapixels): huge.png")))
+        << log.describe();
     const qint64 peakMiB = PeakMemory::ownMiB();
     std::cout << "peak resident memory: " << peakMiB << " MiB, " << floorMiB << " MiB before the viewer\n";
     // The window and its scene graph, far below the decoded picture.
