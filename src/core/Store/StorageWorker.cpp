@@ -1,0 +1,163 @@
+#include "Store/StorageWorker.h"
+
+#include "Files/PrivateDirectory.h"
+#include "Logging/LogCategories.h"
+#include "Store/AccountFiles.h"
+
+StorageWorker::StorageWorker(QObject *parent)
+    : QObject(parent)
+    , _cacheTimer(this)
+    , _outboxTimer(this) {
+    _cacheTimer.setSingleShot(true);
+    _cacheTimer.setInterval(cacheFlushDelayMs);
+    _outboxTimer.setSingleShot(true);
+    _outboxTimer.setInterval(0);
+    connect(&_cacheTimer, &QTimer::timeout, this, &StorageWorker::flushCache);
+    connect(&_outboxTimer, &QTimer::timeout, this, &StorageWorker::flushOutbox);
+}
+
+StartSnapshot StorageWorker::open(const QString &directory) {
+    close();
+    StartSnapshot snapshot;
+    if (const auto refused = PrivateDirectory::ensure(directory)) {
+        qCWarning(lcStore).noquote() << "the account's files cannot be kept:" << *refused;
+        return snapshot;
+    }
+    _directory = directory;
+    _outbox.open(AccountFiles::outboxPath(directory));
+    _cache.open(AccountFiles::cachePath(directory));
+    snapshot.outboxReadOnly = _outbox.readOnly();
+    snapshot.drafts = _outbox.drafts();
+    snapshot.chats = _cache.chats();
+    snapshot.users = _cache.records(CachedKind::user);
+    // Damage met by the reads starts the cache anew as well; what was read before it is dropped.
+    snapshot.cacheRebuilt = _cache.takeRebuilt();
+    if (snapshot.cacheRebuilt) {
+        snapshot.chats.clear();
+        snapshot.users.clear();
+    }
+    snapshot.opened = true;
+    qCDebug(lcStore).noquote() << "store opened:" << snapshot.chats.size() << "chats,"
+                               << snapshot.drafts.size() << "drafts";
+    return snapshot;
+}
+
+void StorageWorker::putRecords(CachedKind kind, const QList<CachedRecord> &records) {
+    auto &byId = _pendingCache.records[kind];
+    for (const CachedRecord &record : records)
+        byId.insert(record.id, record);
+    scheduleCacheFlush();
+}
+
+void StorageWorker::removeRecords(CachedKind kind, const QList<qint64> &ids) {
+    auto &byId = _pendingCache.records[kind];
+    for (const qint64 id : ids)
+        byId.insert(id, std::nullopt);
+    scheduleCacheFlush();
+}
+
+void StorageWorker::putMessages(const QList<CachedMessage> &messages) {
+    for (const CachedMessage &message : messages)
+        _pendingCache.messages[message.chatId].insert(message.id, message);
+    scheduleCacheFlush();
+}
+
+void StorageWorker::removeMessages(qint64 chatId, const QList<qint64> &ids) {
+    auto &byId = _pendingCache.messages[chatId];
+    for (const qint64 id : ids)
+        byId.insert(id, std::nullopt);
+    scheduleCacheFlush();
+}
+
+void StorageWorker::setMeta(const QString &key, const QByteArray &value) {
+    _pendingCache.meta.insert(key, value);
+    scheduleCacheFlush();
+}
+
+void StorageWorker::saveDraft(const StoredDraft &draft) {
+    _pendingOutbox.drafts.insert(draft.chatId, draft);
+    scheduleOutboxFlush();
+}
+
+QList<CachedRecord> StorageWorker::records(CachedKind kind) {
+    flush(); // a read sees every write made before it
+    return _cache.records(kind);
+}
+
+QList<CachedMessage> StorageWorker::newestMessages(qint64 chatId, int limit) {
+    flush();
+    return _cache.newestMessages(chatId, limit);
+}
+
+QList<qint64> StorageWorker::searchMessages(const QString &query, int limit) {
+    flush();
+    try {
+        return _cache.searchMessages(query, limit);
+    } catch (const SqliteError &error) {
+        qCWarning(lcStore).noquote() << "search refused:" << error.what(); // a malformed query
+        return {};
+    }
+}
+
+std::optional<QByteArray> StorageWorker::meta(const QString &key) {
+    flush();
+    return _cache.meta(key);
+}
+
+void StorageWorker::scheduleCacheFlush() {
+    if (!isOpen())
+        return;
+    if (_pendingCache.size() >= cacheFlushAtRecords)
+        _cacheTimer.start(0);
+    else if (!_cacheTimer.isActive())
+        _cacheTimer.start();
+}
+
+void StorageWorker::scheduleOutboxFlush() {
+    if (isOpen() && !_outboxTimer.isActive())
+        _outboxTimer.start();
+}
+
+void StorageWorker::flushCache() {
+    _cacheTimer.stop();
+    if (_pendingCache.isEmpty() || !_cache.isOpen())
+        return;
+    try {
+        _cache.write(std::exchange(_pendingCache, {}));
+    } catch (const std::exception &error) {
+        // A full disk or a lock held too long: the cache misses these until they are fetched again.
+        qCWarning(lcStore).noquote() << "the cache was not written:" << error.what();
+    }
+}
+
+void StorageWorker::flushOutbox() {
+    _outboxTimer.stop();
+    if (!_pendingOutbox.isEmpty())
+        _outbox.write(std::exchange(_pendingOutbox, {}));
+}
+
+void StorageWorker::flush() {
+    flushOutbox();
+    flushCache();
+}
+
+void StorageWorker::close() {
+    flush();
+    _pendingCache = {};
+    _pendingOutbox = {};
+    _cache.close();
+    _outbox.close();
+    _directory.clear();
+}
+
+bool StorageWorker::wipe() {
+    const QString directory = _directory;
+    _cacheTimer.stop();
+    _outboxTimer.stop();
+    _pendingCache = {};
+    _pendingOutbox = {};
+    _cache.close();
+    _outbox.close();
+    _directory.clear();
+    return directory.isEmpty() || AccountFiles::remove(directory);
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// What the local store keeps, as plain values that cross between the storage thread and the
+// event loop.
+
+enum class CachedKind { chat, user, notification, event };
+
+// A chat, user, notification or event as the service sent it. Chats are listed by sortKey
+// (newest activity first).
+struct CachedRecord {
+    qint64 id = 0;
+    QByteArray json;
+    qint64 sortKey = 0;
+};
+
+struct CachedMessage {
+    qint64 chatId = 0;
+    qint64 id = 0;
+    std::optional<qint64> sentTimestamp;
+    // The searchable text.
+    QString text;
+    QByteArray json;
+};
+
+// An empty text without a quote means no draft.
+struct StoredDraft {
+    qint64 chatId = 0;
+    QString text;
+    std::optional<qint64> quoteId;
+
+    bool isEmpty() const { return text.isEmpty() && !quoteId; }
+};
+
+// What a start reads before anything else: the chat list, its users and the drafts.
+struct StartSnapshot {
+    bool opened = false;
+    QList<CachedRecord> chats;
+    QList<CachedRecord> users;
+    QList<StoredDraft> drafts;
+    // The cache could not be read and starts empty.
+    bool cacheRebuilt = false;
+    // The outbox comes from a later version of the program: read, never written or sent.
+    bool outboxReadOnly = false;
+};
