@@ -12,9 +12,11 @@
 #include "Net/RequestsOnTheirWay.h"
 #include "Platform/PlatformOverride.h"
 #include "Platform/ProcessWindowLauncher.h"
+#include "Platform/TerminationSignals.h"
 #include "Session/AppStartup.h"
 #include "Session/Application.h"
 #include "Session/UpdateManager.h"
+#include "Store/LocalStore.h"
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
@@ -64,6 +66,11 @@ int runMainWindow(int &argc, char **argv) {
     }
     if (!ClientSetup::apply(parser) || !ClientSetup::chooseRenderer(parser))
         return 2;
+    TerminationSignals::quitOnTermination();
+    // The window keeps what the user saw and wrote; --state-dir may have chosen the place already.
+    LocalStore &localStore = LocalStore::defaultStore();
+    if (localStore.root().isEmpty())
+        localStore.setRoot(LocalStore::defaultRoot());
     application.setWindowIcon(QIcon(QStringLiteral(":/Tavuna/lib/Resources/app_icon_128.png")));
     const auto notifications = ClientSetup::installDesktopNotifications();
     FileDialogRequests::installAsFileOpenDialog();
@@ -91,5 +98,8 @@ int runMainWindow(int &argc, char **argv) {
     UpdateManager::defaultManager().stopForegroundUpdates();
     if (!endRequestsOnTheirWay(std::chrono::seconds(2)))
         qCWarning(lcSession) << "requests were still running at quit";
+    // The composers saved their drafts as the loop ended; they and any waiting writes reach the
+    // disk here, for at most a second.
+    localStore.shutdown(std::chrono::seconds(1));
     return exitCode;
 }

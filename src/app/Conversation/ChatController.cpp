@@ -45,9 +45,10 @@ ChatController::~ChatController() {
     }
     MessageManager &store = MessageManager::defaultManager();
     if (_chatId != 0) {
-        const QString before = store.getMessageDraft(_chatId);
-        store.setMessageDraft(_chatId, _composer->text());
-        if (store.getMessageDraft(_chatId) != before) {
+        // The composer kept the draft as it was typed; the list row still shows the one from the
+        // opening.
+        _composer->saveDraft();
+        if (store.getMessageDraft(_chatId) != _draftAtOpen) {
             announceDraftChanged(_chatId);
         }
     }
@@ -95,7 +96,8 @@ void ChatController::open() {
         return;
     }
     MessageManager &store = MessageManager::defaultManager();
-    _composer->showDraft(store.getMessageDraft(_chatId));
+    _draftAtOpen = store.getMessageDraft(_chatId);
+    _composer->showDraft(_draftAtOpen, store.getDraftQuote(_chatId));
     const QList<MessagePtr> stored = store.getAllMessagesOrdered(_chatId);
     if (stored.isEmpty()) {
         startDetached(store.fetchMessages(_chatId), QStringLiteral("fetching messages"));
@@ -153,6 +155,9 @@ void ChatController::onChatsUpdated() {
 void ChatController::onMessagesUpdated() {
     if (_chatId == 0) {
         return;
+    }
+    if (_composer->hasQuote()) {
+        emit _composer->quoteChanged(); // a draft's quoted message may have arrived only now
     }
     emit chatChanged();
     if (!AppStateManager::defaultManager().isCurrentWindowInBackground()) {

@@ -96,6 +96,8 @@ private:
     MessageListModel *_messages;
     ComposerController *_composer;
     std::optional<qint64> _lastSeenChatTimestamp;
+    // The draft shown when the chat opened: the chat list is told when leaving changed it.
+    QString _draftAtOpen;
     NotifierCallback _onChatsUpdated;
     NotifierCallback _onMessagesUpdated;
 };

@@ -9,6 +9,7 @@
 #include "Session/LoginManager.h"
 #include "Settings/SettingsManager.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <stdexcept>
 
@@ -49,6 +50,22 @@ ComposerController::ComposerController(QObject *parent)
         qCWarning(lcUi).noquote() << "error:" << _files.errorText().value_or(QString());
         emit filesChanged();
     });
+    _draftTimer.setSingleShot(true);
+    _draftTimer.setInterval(draftSaveDelayMs);
+    connect(&_draftTimer, &QTimer::timeout, this, &ComposerController::saveDraft);
+    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this,
+            &ComposerController::saveDraft);
+}
+
+void ComposerController::scheduleDraftSave() {
+    _draftTimer.start();
+}
+
+void ComposerController::saveDraft() {
+    _draftTimer.stop();
+    if (_chatId != 0) {
+        MessageManager::defaultManager().setDraft(_chatId, _text, _quotedMessageId);
+    }
 }
 
 bool ComposerController::keyPressed(int key, int modifiers) {
@@ -81,6 +98,7 @@ void ComposerController::setText(const QString &text) {
     const QString last = _text;
     _text = text;
     emit textChanged();
+    scheduleDraftSave();
     if (!SettingsManager::defaultManager().sendOnEnter() || _keyFlag) {
         return;
     }
@@ -105,8 +123,12 @@ void ComposerController::setChat(qint64 chatId, const ChatPtr &unsavedChat) {
     _unsavedChat = unsavedChat;
 }
 
-void ComposerController::showDraft(const QString &draft) {
+void ComposerController::showDraft(const QString &draft, std::optional<qint64> quoteId) {
     replaceText(draft);
+    if (quoteId != _quotedMessageId) {
+        _quotedMessageId = quoteId;
+        emit quoteChanged();
+    }
 }
 
 void ComposerController::send() {
@@ -159,9 +181,10 @@ QCoro::Task<> ComposerController::sendMessage() {
         const std::optional<QJsonValue> sent = response.getElement(QStringLiteral("message"));
         if (response.success() && sent) {
             removeSentText(sentText);
-            store.setMessageDraft(chatId, QString());
             clearQuote();
             clearFiles();
+            // Whatever was typed during the send is the draft now; the sent text is not.
+            saveDraft();
             const QJsonObject message = sent->toObject();
             if (message.value(QStringLiteral("id")).toInteger() > 0) {
                 store.storeSentMessage(chatId, message);
@@ -208,12 +231,14 @@ void ComposerController::setSending(bool sending, bool showProgress) {
 void ComposerController::quote(qint64 messageId) {
     _quotedMessageId = messageId;
     emit quoteChanged();
+    scheduleDraftSave();
 }
 
 void ComposerController::clearQuote() {
     if (_quotedMessageId) {
         _quotedMessageId.reset();
         emit quoteChanged();
+        scheduleDraftSave();
     }
 }
 

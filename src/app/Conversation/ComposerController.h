@@ -6,11 +6,14 @@
 #include <QCoro/QCoroTask>
 #include <QObject>
 #include <QQmlEngine>
+#include <QTimer>
 #include <QUrl>
 
 // The lower part of a conversation: the text being written (a mirror of the text field), what Enter
 // does, the quoted message, the chosen files and sending. A message whose send fails keeps its text,
-// quote and files; text typed while a message is being sent stays in the field.
+// quote and files; text typed while a message is being sent stays in the field. The text and the
+// quote are kept as the chat's draft a moment after the last change, and at once when the
+// application quits, so that they outlive a crash.
 class ComposerController : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -60,8 +63,14 @@ public:
     // Files dropped onto the screen join the selection.
     Q_INVOKABLE void dropFiles(const QList<QUrl> &urls);
 
+    // How long after the last change the draft is kept; with the store's own write that stays
+    // within 400 ms of the last keystroke.
+    static constexpr int draftSaveDelayMs = 300;
+
     // The chat's draft goes into the field when the screen opens.
-    void showDraft(const QString &draft);
+    void showDraft(const QString &draft, std::optional<qint64> quoteId = std::nullopt);
+    // Keeps the text and the quote as the chat's draft now.
+    void saveDraft();
     // Sends and completes when the post and the follow-up fetches have been started.
     QCoro::Task<> sendMessage();
 
@@ -81,6 +90,7 @@ private:
     void setSending(bool sending, bool showProgress);
     // After a successful send: the sent text leaves the field, whatever was typed meanwhile stays.
     void removeSentText(const QString &sent);
+    void scheduleDraftSave();
 
     qint64 _chatId = 0;
     ChatPtr _unsavedChat;
@@ -93,4 +103,5 @@ private:
     bool _dragging = false;
     std::optional<qint64> _quotedMessageId;
     FileSelectManager _files;
+    QTimer _draftTimer;
 };

@@ -7,6 +7,7 @@
 #include "Logging/LogCategories.h"
 #include "Net/ApiSession.h"
 #include "Net/Request.h"
+#include "Store/LocalStore.h"
 #include "Json/JsonParseError.h"
 #include "Json/JsonReader.h"
 
@@ -213,15 +214,47 @@ MessagePtr MessageManager::getMessage(qint64 chatId, std::optional<qint64> messa
 }
 
 QString MessageManager::getMessageDraft(qint64 chatId) const {
-    return _drafts.value(chatId);
+    return _drafts.value(chatId).text;
+}
+
+std::optional<qint64> MessageManager::getDraftQuote(qint64 chatId) const {
+    return _drafts.value(chatId).quoteId;
+}
+
+void MessageManager::setDraft(qint64 chatId, const QString &text, std::optional<qint64> quoteId) {
+    const StoredDraft draft{chatId, text, quoteId};
+    _draftsSetThisRun.insert(chatId);
+    const auto known = _drafts.constFind(chatId);
+    const bool had = known != _drafts.constEnd();
+    if (draft.isEmpty() ? !had : had && known->text == text && known->quoteId == quoteId) {
+        return;
+    }
+    if (draft.isEmpty()) {
+        _drafts.remove(chatId);
+    } else {
+        _drafts.insert(chatId, draft);
+    }
+    LocalStore::defaultStore().saveDraft(draft);
 }
 
 void MessageManager::setMessageDraft(qint64 chatId, std::optional<QString> text) {
-    if (text && !text->isEmpty()) {
-        _drafts.insert(chatId, *text);
-    } else {
-        _drafts.remove(chatId);
+    setDraft(chatId, text.value_or(QString()), std::nullopt);
+}
+
+QList<qint64> MessageManager::restoreDrafts(const QList<StoredDraft> &drafts) {
+    QList<qint64> restored;
+    for (const StoredDraft &draft : drafts) {
+        if (!draft.isEmpty() && !_draftsSetThisRun.contains(draft.chatId)) {
+            _drafts.insert(draft.chatId, draft);
+            restored.append(draft.chatId);
+        }
     }
+    return restored;
+}
+
+void MessageManager::clearDrafts() {
+    _drafts.clear();
+    _draftsSetThisRun.clear();
 }
 
 QCoro::Task<Response> MessageManager::postMessage(qint64 chatId, QString text,

@@ -3,6 +3,7 @@
 #include "Entities/Message.h"
 #include "EntityManagers/InsertionOrderedMap.h"
 #include "Net/Response.h"
+#include "Store/StoreRecords.h"
 
 #include <QByteArray>
 #include <QCoro/QCoroTask>
@@ -16,7 +17,8 @@
 #include <memory>
 #include <optional>
 
-// Messages of every opened chat, the replies that serve as reactions, and the drafts.
+// Messages of every opened chat, the replies that serve as reactions, and the drafts. A draft that
+// changes goes to the local store at once, so that it outlives the process.
 //
 // Besides the bus event, the store says exactly what changed, so that an open conversation can
 // update the rows concerned instead of reading the whole chat again.
@@ -42,7 +44,16 @@ public:
     MessagePtr getMessage(qint64 chatId, std::optional<qint64> messageId) const;
 
     QString getMessageDraft(qint64 chatId) const;
+    std::optional<qint64> getDraftQuote(qint64 chatId) const;
+    // An empty text without a quote removes the draft.
+    void setDraft(qint64 chatId, const QString &text, std::optional<qint64> quoteId);
+    // The text alone; the quote goes.
     void setMessageDraft(qint64 chatId, std::optional<QString> text);
+    // Drafts read back from the local store. A chat whose draft changed in this run keeps that one.
+    // Returns the chats whose draft is new.
+    QList<qint64> restoreDrafts(const QList<StoredDraft> &drafts);
+    // At sign-out: the next user must not see them. Only memory; the store wipes its own files.
+    void clearDrafts();
 
     QCoro::Task<Response> postMessage(qint64 chatId, QString text, std::optional<QStringList> filenames = {},
                                       std::optional<QList<QByteArray>> filesData = {},
@@ -73,7 +84,9 @@ private:
     QHash<qint64, QList<MessagePtr>> _orderedMessages;
     // Replied-to message id → its reactions.
     QHash<qint64, InsertionOrderedMap<MessagePtr>> _reactions;
-    QHash<qint64, QString> _drafts;
+    QHash<qint64, StoredDraft> _drafts;
+    // Chats whose draft was set in this run, emptied ones too: a restore leaves them alone.
+    QSet<qint64> _draftsSetThisRun;
     // Chat id → ids changed by parseMessage and not announced yet.
     QHash<qint64, QSet<qint64>> _unpublished;
 };

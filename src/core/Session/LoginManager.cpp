@@ -4,6 +4,7 @@
 #include "EventBus/NotifierManager.h"
 #include "Logging/LogCategories.h"
 #include "Net/Request.h"
+#include "Session/AccountStore.h"
 #include "Session/UpdateManager.h"
 #include "Settings/SettingsManager.h"
 
@@ -39,6 +40,11 @@ QCoro::Task<Response> LoginManager::login(std::optional<QString> username, std::
     Response result;
     try {
         result = co_await sendLogin(sentUsername, sentPassword);
+        if (_sid) {
+            // The account is known now; its drafts are back before the window shows the chats.
+            QCoro::Task<> opening = AccountStore::openForOwnUser();
+            co_await std::move(opening);
+        }
     } catch (const std::exception &error) {
         qCWarning(lcSession).noquote() << error.what();
         _sid.reset();
@@ -122,6 +128,8 @@ QCoro::Task<void> LoginManager::logout() {
         co_return;
     }
     co_await clearUserData(false);
+    QCoro::Task<> wiping = AccountStore::wipe();
+    co_await std::move(wiping);
     // Without credentials the poll would only meet a refused session every few seconds.
     UpdateManager::defaultManager().stopForegroundUpdates();
 }

@@ -4,6 +4,7 @@
 #include "Session/EntryPoint.h"
 #include "Settings/RunOnlyCredentialStore.h"
 #include "Settings/SettingsManager.h"
+#include "Store/LocalStore.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -14,9 +15,11 @@ const auto userOption = QStringLiteral("user");
 } // namespace
 
 void StartupOptions::addOptions(QCommandLineParser &parser) {
-    parser.addOption(QCommandLineOption(
-        stateDirOption, QStringLiteral("Keep the settings (DIR/settings.ini) and the download cache in DIR."),
-        QStringLiteral("DIR")));
+    parser.addOption(
+        QCommandLineOption(stateDirOption,
+                           QStringLiteral("Keep the settings (DIR/settings.ini), the download cache and the "
+                                          "accounts' stored chats and drafts in DIR."),
+                           QStringLiteral("DIR")));
     parser.addOption(QCommandLineOption(
         userOption,
         QStringLiteral("Sign in as NAME for this run only, with the password in %1; neither is stored.")
@@ -44,6 +47,7 @@ QString StartupOptions::apply(const QCommandLineParser &parser, const QProcessEn
             return QStringLiteral("the state directory %1 cannot be created").arg(directory);
         SettingsManager::defaultManager().setPreferenceFile(directory + QStringLiteral("/settings.ini"));
         FileManager::defaultManager().setCacheRoot(directory);
+        LocalStore::defaultStore().setRoot(directory + QStringLiteral("/accounts"));
     }
 
     if (password)

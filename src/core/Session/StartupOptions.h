@@ -7,8 +7,8 @@ class QCommandLineParser;
 
 // The options of a run of the client beyond the service configuration:
 //
-//   --state-dir DIR       the preference store as DIR/settings.ini and the download cache below DIR
-//                         instead of the user's directories
+//   --state-dir DIR       the preference store as DIR/settings.ini, the download cache and the
+//                         accounts' local stores below DIR instead of the user's directories
 //   --user NAME           sign in as NAME for this run only, with the password in TAVUNA_PASSWORD;
 //                         neither is ever stored
 //   --background-check    one check for news without a window

@@ -6,6 +6,7 @@
 #include "Files/FileManager.h"
 #include "Platform/PlatformOverride.h"
 #include "Settings/SettingsManager.h"
+#include "Store/LocalStore.h"
 
 #include <QCommandLineParser>
 #include <QFile>
@@ -52,6 +53,7 @@ protected:
 TEST_F(StartupOptionsTest, StateDirHoldsSettingsFileAndCache) {
     const QString state = scratch.filePath("state/nested");
     ASSERT_EQ(apply({"--state-dir", state}), QString());
+    EXPECT_EQ(LocalStore::defaultStore().root(), state + "/accounts");
 
     auto &settings = SettingsManager::defaultManager();
     EXPECT_EQ(settings.preferenceFile(), state + "/settings.ini");

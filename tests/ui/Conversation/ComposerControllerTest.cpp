@@ -2,7 +2,15 @@
 #include "ChatController.h"
 #include "ConversationFixture.h"
 
+#include "AwaitTask.h"
 #include "EntityManagers/EntityManager.h"
+#include "EntityManagers/MessageManager.h"
+#include "Store/AccountFiles.h"
+#include "Store/LocalStore.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <sqlite3.h>
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -248,6 +256,55 @@ TEST_F(ComposerControllerTest, theFilesBarNamesOneFileOrCountsThem) {
     EXPECT_EQ(changed.count(), 2);
     composer.clearFiles();
     EXPECT_FALSE(composer.hasFiles());
+}
+
+// Typing keeps the text and the quote as the chat's draft on disk shortly after the last change,
+// with no screen closed and no quit, so that a crash loses nothing.
+TEST_F(ComposerControllerTest, theTextAndQuoteReachTheDiskWithin400MsOfTheLastChange) {
+    QTemporaryDir stateDir;
+    LocalStore &localStore = LocalStore::defaultStore();
+    localStore.setRoot(stateDir.path());
+    ASSERT_TRUE(awaitTask(localStore.openAccount(QStringLiteral("chat.example.org"), 7)).opened);
+    const QString outbox = AccountFiles::outboxPath(localStore.accountDirectory());
+    const auto storedDraft = [&] {
+        sqlite3 *db = nullptr;
+        QString found;
+        if (sqlite3_open_v2(QFile::encodeName(outbox).constData(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+            SQLITE_OK) {
+            sqlite3_stmt *read = nullptr;
+            if (sqlite3_prepare_v2(db,
+                                   "SELECT text || '|' || ifnull(quote_id, '') FROM draft WHERE chat_id = 11",
+                                   -1, &read, nullptr) == SQLITE_OK &&
+                sqlite3_step(read) == SQLITE_ROW)
+                found = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(read, 0)));
+            sqlite3_finalize(read);
+        }
+        sqlite3_close(db);
+        return found;
+    };
+
+    const auto chat = openChat(11);
+    ComposerController &composer = *chat->composer();
+    composer.setText(QStringLiteral("tea"));
+    composer.setText(QStringLiteral("tea at"));
+    composer.quote(5);
+    QElapsedTimer sinceLastChange;
+    sinceLastChange.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return storedDraft() == QStringLiteral("tea at|5"); }, 2000));
+    EXPECT_LT(sinceLastChange.elapsed(), 400);
+
+    // Emptying the field and dropping the quote removes it the same way.
+    composer.setText(QString());
+    composer.clearQuote();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return storedDraft().isEmpty(); }, 2000));
+    localStore.shutdown();
+}
+
+TEST_F(ComposerControllerTest, aDraftWithAQuoteComesBackWithItsQuote) {
+    MessageManager::defaultManager().setDraft(11, QStringLiteral("as you said"), 5);
+    const auto chat = openChat(11);
+    EXPECT_EQ(chat->composer()->text(), QStringLiteral("as you said"));
+    EXPECT_EQ(chat->composer()->quotedMessageId(), 5);
 }
 
 } // namespace

@@ -273,6 +273,27 @@ TEST_F(MessageManagerTest, DraftsKeepOnlyNonEmptyTextsAndOutliveClearing) {
     EXPECT_EQ(messages.getMessageDraft(13), QString());
 }
 
+// Drafts read back at start fill in what this run has not touched; a draft changed or emptied in
+// this run stays as it is now, and sign-out forgets them all.
+TEST_F(MessageManagerTest, RestoredDraftsYieldToThoseSetInThisRun) {
+    messages.setDraft(11, QStringLiteral("newer"), std::nullopt);
+    messages.setDraft(12, QStringLiteral("gone"), std::nullopt);
+    messages.setDraft(12, QString(), std::nullopt);
+    const QList<qint64> restored = messages.restoreDrafts({{11, QStringLiteral("older"), std::nullopt},
+                                                           {12, QStringLiteral("stale"), std::nullopt},
+                                                           {13, QStringLiteral("kept"), 7},
+                                                           {14, QString(), std::nullopt}});
+    EXPECT_EQ(restored, QList<qint64>{13});
+    EXPECT_EQ(messages.getMessageDraft(11), QStringLiteral("newer"));
+    EXPECT_EQ(messages.getMessageDraft(12), QString());
+    EXPECT_EQ(messages.getMessageDraft(13), QStringLiteral("kept"));
+    EXPECT_EQ(messages.getDraftQuote(13), 7);
+
+    messages.clearDrafts();
+    EXPECT_EQ(messages.getMessageDraft(13), QString());
+    EXPECT_EQ(messages.getDraftQuote(13), std::nullopt);
+}
+
 TEST_F(MessageManagerTest, PostingTextOnlyLeavesOutQuoteAndReplyOfZero) {
     PublishedEvents events({NotifierEvent::chatMessagesUpdated});
     EXPECT_TRUE(awaitTask(messages.postMessage(11, QStringLiteral("Hi & bye"), {}, {}, 0, 0)).success());
