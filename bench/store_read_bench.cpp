@@ -2,7 +2,7 @@
 // of them, from a cache of 2,000 chats with 100 messages each (records shaped like the service's).
 // Warm: the files in the page cache, the connection open. Cold: the page cache dropped for the
 // files and the files opened again, as at a first start after boot. Through the storage thread:
-// the same read as the event loop awaits it.
+// the same read as the event loop awaits it. The warm run also gives the size of the cache file.
 #include "Store/AccountFiles.h"
 #include "Store/CacheDatabase.h"
 #include "Store/LocalStore.h"
@@ -10,6 +10,7 @@
 #include <QCoro/QCoroTask>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -48,7 +49,7 @@ CachedMessage message(int chatId, int index) {
             .arg(1765000000 + id)
             .arg(index % 5 + 1)
             .toUtf8();
-    return {chatId, id, 1765000000 + id, text, json};
+    return {chatId, id, 1765000000 + id, json};
 }
 
 // The fixture's files, made once per run.
@@ -107,7 +108,10 @@ void BM_StoreReadWarm(benchmark::State &state) {
     qint64 bytes = 0;
     for (auto _ : state)
         bytes = readAtStart(cache);
-    state.counters["bytes"] = double(bytes);
+    state.counters["bytes_read"] = double(bytes);
+    // The whole cache of 200,000 messages with their text index, as it lies on disk.
+    state.counters["cache_MiB"] =
+        double(QFileInfo(AccountFiles::cachePath(fixture().directory)).size()) / (1 << 20);
 }
 BENCHMARK(BM_StoreReadWarm)->Unit(benchmark::kMillisecond);
 

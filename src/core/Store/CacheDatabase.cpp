@@ -19,6 +19,9 @@ const char *tableOf(CachedKind kind) {
     Q_UNREACHABLE();
 }
 
+// The text a row gave the index; forgetting it needs exactly that text again.
+#define INDEXED_TEXT "ifnull(json_extract(CAST(json AS TEXT), '$.text'), '')"
+
 void writeRecords(SqliteConnection &db, CachedKind kind,
                   const QHash<qint64, std::optional<CachedRecord>> &byId) {
     const QByteArray table = tableOf(kind);
@@ -38,8 +41,9 @@ void writeRecords(SqliteConnection &db, CachedKind kind,
     }
     if (kind == CachedKind::chat) {
         // A chat that is gone takes its messages along.
-        SqliteStatement unindex(db.handle(), "DELETE FROM message_text WHERE rowid IN "
-                                             "(SELECT id FROM message WHERE chat_id = ?)");
+        SqliteStatement unindex(db.handle(),
+                                "INSERT INTO message_text(message_text, rowid, text) SELECT 'delete', "
+                                "id, " INDEXED_TEXT " FROM message WHERE chat_id = ?");
         SqliteStatement orphans(db.handle(), "DELETE FROM message WHERE chat_id = ?");
         for (auto entry = byId.begin(); entry != byId.end(); ++entry) {
             if (!entry.value()) {
@@ -52,17 +56,26 @@ void writeRecords(SqliteConnection &db, CachedKind kind,
 
 void writeMessages(SqliteConnection &db,
                    const QHash<qint64, QHash<qint64, std::optional<CachedMessage>>> &byChat) {
+    SqliteStatement unindex(
+        db.handle(), "INSERT INTO message_text(message_text, rowid, text) SELECT 'delete', id, " INDEXED_TEXT
+                     " FROM message WHERE chat_id = ? AND id = ?");
     SqliteStatement upsert(db.handle(),
                            "INSERT OR REPLACE INTO message(chat_id, id, sent_ts, json) VALUES(?, ?, ?, ?)");
+    SqliteStatement index(db.handle(), "INSERT INTO message_text(rowid, text) SELECT id, " INDEXED_TEXT
+                                       " FROM message WHERE chat_id = ? AND id = ?");
     SqliteStatement remove(db.handle(), "DELETE FROM message WHERE chat_id = ? AND id = ?");
-    SqliteStatement unindex(db.handle(), "DELETE FROM message_text WHERE rowid = ?");
-    SqliteStatement index(db.handle(), "INSERT INTO message_text(rowid, text) VALUES(?, ?)");
-    SqliteStatement trim(db.handle(), "DELETE FROM message WHERE chat_id = ?1 AND id NOT IN (SELECT id FROM "
-                                      "message WHERE chat_id = ?1 ORDER BY sent_ts DESC, id DESC LIMIT ?2) "
-                                      "RETURNING id");
+    const char *beyondKept = " FROM message WHERE chat_id = ?1 AND id NOT IN (SELECT id FROM message "
+                             "WHERE chat_id = ?1 ORDER BY sent_ts DESC, id DESC LIMIT ?2)";
+    SqliteStatement unindexTrimmed(
+        db.handle(),
+        (QByteArray(
+             "INSERT INTO message_text(message_text, rowid, text) SELECT 'delete', id, " INDEXED_TEXT) +
+         beyondKept)
+            .constData());
+    SqliteStatement trim(db.handle(), (QByteArray("DELETE") + beyondKept).constData());
     for (auto chat = byChat.begin(); chat != byChat.end(); ++chat) {
         for (auto entry = chat->begin(); entry != chat->end(); ++entry) {
-            unindex.bind(1, entry.key()).run();
+            unindex.bind(1, chat.key()).bind(2, entry.key()).run();
             if (!entry.value()) {
                 remove.bind(1, chat.key()).bind(2, entry.key()).run();
                 continue;
@@ -73,16 +86,11 @@ void writeMessages(SqliteConnection &db,
                 .bind(3, message.sentTimestamp)
                 .bind(4, message.json)
                 .run();
-            if (!message.text.isEmpty())
-                index.bind(1, message.id).bind(2, message.text).run();
+            index.bind(1, chat.key()).bind(2, message.id).run();
         }
-        QList<qint64> trimmed;
-        trim.bind(1, chat.key()).bind(2, qint64(CacheDatabase::messagesKeptPerChat));
-        while (trim.step())
-            trimmed.append(trim.integer(0));
-        trim.reset();
-        for (const qint64 id : std::as_const(trimmed))
-            unindex.bind(1, id).run();
+        const qint64 kept = CacheDatabase::messagesKeptPerChat;
+        unindexTrimmed.bind(1, chat.key()).bind(2, kept).run();
+        trim.bind(1, chat.key()).bind(2, kept).run();
     }
 }
 } // namespace
@@ -170,7 +178,7 @@ QList<CachedMessage> CacheDatabase::newestMessages(qint64 chatId, int limit) {
                                  "ORDER BY sent_ts DESC, id DESC LIMIT ?");
             read.bind(1, chatId).bind(2, qint64(limit));
             while (read.step())
-                result.append({chatId, read.integer(0), read.optionalInteger(1), QString(), read.blob(2)});
+                result.append({chatId, read.integer(0), read.optionalInteger(1), read.blob(2)});
             return result;
         },
         QList<CachedMessage>());

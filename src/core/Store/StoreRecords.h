@@ -19,12 +19,11 @@ struct CachedRecord {
     qint64 sortKey = 0;
 };
 
+// Its "text" is what the search finds it by.
 struct CachedMessage {
     qint64 chatId = 0;
     qint64 id = 0;
     std::optional<qint64> sentTimestamp;
-    // The searchable text.
-    QString text;
     QByteArray json;
 };
 

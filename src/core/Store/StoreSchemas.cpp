@@ -2,7 +2,8 @@
 
 namespace {
 // Records are kept as the service's JSON, read again by the same reader as an answer; only the
-// columns that order or select rows are taken out of it.
+// columns that order or select rows are taken out of it. The text index keeps no copy of the texts
+// (they are in the JSON already): it is told what to forget from the row it indexed.
 const char *const cacheVersion1 = R"sql(
 CREATE TABLE meta(key TEXT PRIMARY KEY, value BLOB) WITHOUT ROWID;
 CREATE TABLE chat(id INTEGER PRIMARY KEY, sort_key INTEGER NOT NULL, json BLOB NOT NULL);
@@ -13,7 +14,7 @@ CREATE TABLE event(id INTEGER PRIMARY KEY, json BLOB NOT NULL);
 CREATE TABLE message(chat_id INTEGER NOT NULL, id INTEGER NOT NULL, sent_ts INTEGER, json BLOB NOT NULL,
                      PRIMARY KEY(chat_id, id)) WITHOUT ROWID;
 CREATE INDEX message_by_time ON message(chat_id, sent_ts DESC, id DESC);
-CREATE VIRTUAL TABLE message_text USING fts5(text, tokenize = 'unicode61 remove_diacritics 2');
+CREATE VIRTUAL TABLE message_text USING fts5(text, content = '', tokenize = 'unicode61 remove_diacritics 2');
 )sql";
 
 const char *const outboxVersion1 = R"sql(

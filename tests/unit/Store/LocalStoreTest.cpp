@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <sys/stat.h>
 
 namespace {
@@ -14,7 +16,8 @@ int modeOf(const QString &path) {
 }
 
 CachedMessage message(qint64 chatId, qint64 id, qint64 sent, const QString &text) {
-    return {chatId, id, sent, text, QByteArray(R"({"id":)") + QByteArray::number(id) + "}"};
+    const QJsonObject json{{"id", id}, {"text", text}, {"sentTimestamp", sent}};
+    return {chatId, id, sent, QJsonDocument(json).toJson(QJsonDocument::Compact)};
 }
 
 class LocalStoreTest : public StoreFixture {};
@@ -111,6 +114,12 @@ TEST_F(LocalStoreTest, ASearchFindsWordsOfRemovedMessagesNoMore) {
     store().removeRecords(CachedKind::chat, {1});
     EXPECT_TRUE(awaitTask(store().newestMessages(1, 10)).isEmpty());
     EXPECT_TRUE(awaitTask(store().searchMessages(QStringLiteral("later"), 10)).isEmpty());
+    // A message edited on the service is found by its new words only.
+    store().putMessages({message(2, 20, 1, QStringLiteral("first wording"))});
+    EXPECT_EQ(awaitTask(store().searchMessages(QStringLiteral("first"), 10)), QList<qint64>{20});
+    store().putMessages({message(2, 20, 1, QStringLiteral("second wording"))});
+    EXPECT_TRUE(awaitTask(store().searchMessages(QStringLiteral("first"), 10)).isEmpty());
+    EXPECT_EQ(awaitTask(store().searchMessages(QStringLiteral("wording"), 10)), QList<qint64>{20});
     // A query the index cannot parse finds nothing and harms nothing.
     EXPECT_TRUE(awaitTask(store().searchMessages(QStringLiteral("\"unclosed"), 10)).isEmpty());
 }
@@ -219,6 +228,23 @@ TEST_F(LocalStoreTest, QuitWritesWhatWaitsWithinItsLimit) {
     EXPECT_TRUE(store().shutdown(std::chrono::seconds(1)));
     EXPECT_EQ(queryInteger(cacheFile(), "SELECT count(*) FROM chat"), 2000);
     EXPECT_EQ(queryInteger(outboxFile(), "SELECT count(*) FROM draft"), 1);
+}
+
+// A fetch that answers while the store is still opening must not overwrite what the start reads.
+TEST_F(LocalStoreTest, WritesMadeWhileOpeningComeAfterTheFirstRead) {
+    open();
+    store().putRecords(CachedKind::chat, chats(3));
+    store().saveDraft({1, QStringLiteral("before"), std::nullopt});
+    close();
+
+    QCoro::Task<StartSnapshot> opening = store().openAccount(host, 7);
+    store().removeRecords(CachedKind::chat, {1, 2, 3});
+    store().saveDraft({1, QString(), std::nullopt});
+    const StartSnapshot snapshot = awaitTask(std::move(opening));
+    EXPECT_EQ(snapshot.chats.size(), 3);
+    EXPECT_EQ(snapshot.drafts.size(), 1);
+    // They are written afterwards all the same.
+    EXPECT_TRUE(awaitTask(store().records(CachedKind::chat)).isEmpty());
 }
 
 TEST_F(LocalStoreTest, NothingIsWrittenWhileNoAccountIsOpen) {
