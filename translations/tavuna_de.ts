@@ -143,7 +143,7 @@
     <name>GroupMemberViewController</name>
     <message>
         <source>Edit members</source>
-        <translation>Mitglieder bearbeiten</translation>
+        <translation>Mitglieder anpassen</translation>
     </message>
     <message>
         <source>Add member</source>
