@@ -4,6 +4,7 @@
 #include "ServicePeer.h"
 
 #include "ChatController.h"
+#include "Entities/Message.h"
 #include "EntityManagers/ChatManager.h"
 #include "EntityManagers/EntityManager.h"
 #include "EntityManagers/MessageManager.h"
@@ -281,6 +282,67 @@ TEST_F(ConversationWindowTest, theNewestMessageStaysInViewWhenTheComposerGrowsAn
     typeAndSend(QStringLiteral("and the notes"));
     ASSERT_TRUE(waitFor([this] { return rowTexts().value(0) == QStringLiteral("and the notes"); }, 30000));
     EXPECT_TRUE(newestStaysInView()) << "sent while scrolled up";
+}
+
+// The gallery is a page above the conversation: back from it (a click on a picture in the list, then
+// on the gallery's back button) the conversation is where it was, at the newest message or not.
+TEST_F(ConversationWindowTest, backFromAPictureTappedInTheListTheConversationIsWhereItWas) {
+    qint64 chatId = 0;
+    int pictureRow = -1;
+    for (const ChatPtr &chat : ChatManager::defaultManager().updateOrderedEntities()) {
+        awaitTask(MessageManager::defaultManager().fetchMessages(chat->id()));
+        for (const MessagePtr &message : MessageManager::defaultManager().getAllMessagesOrdered(chat->id())) {
+            if (!message->imageAttachments().isEmpty()) {
+                chatId = chat->id();
+            }
+        }
+        if (chatId != 0) {
+            break;
+        }
+    }
+    ASSERT_NE(chatId, 0) << "the demo has no picture";
+    openChat(chatId);
+    const MessageListModel *messages = controller()->messages();
+    ASSERT_TRUE(waitFor([&] {
+        for (int row = 0; row < messages->rowCount() && pictureRow < 0; ++row) {
+            if (!messages->data(messages->index(row), MessageListModel::ImagesRole).toList().isEmpty()) {
+                pictureRow = row;
+            }
+        }
+        return pictureRow >= 0;
+    }));
+    QQuickItem *list = find("messageList");
+    // The picture's row where the view ends (at the newest message), then where it begins.
+    for (const int placement : {2 /* ListView.End */, 0 /* ListView.Beginning */}) {
+        SCOPED_TRACE(placement);
+        QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, pictureRow), Q_ARG(int, placement));
+        QTest::qWait(500);
+        EXPECT_EQ(list->property("atYEnd").toBool(), placement == 2);
+        QQuickItem *row = nullptr;
+        QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, row),
+                                  Q_ARG(int, pictureRow));
+        ASSERT_TRUE(row);
+        QQuickItem *pictures = findWhere(row, [](QQuickItem *item) {
+            return QByteArray(item->metaObject()->className()).startsWith("ChatImagesView") &&
+                   item->isVisible();
+        });
+        ASSERT_TRUE(pictures);
+        const qreal reading = list->property("contentY").toReal();
+
+        const QPointF corner = pictures->mapToScene(QPointF(pictures->width() / 4, pictures->height() / 4));
+        QTest::mouseClick(window(), Qt::LeftButton, {}, corner.toPoint());
+        ASSERT_TRUE(
+            waitFor([this] { return find("galleryView") && !find("pageStack")->property("busy").toBool(); }));
+        QTest::qWait(500);
+        QQuickItem *back = findWhere(find("galleryView"), [](QQuickItem *item) {
+            return item->objectName() == QLatin1String("backButton");
+        });
+        click(back);
+        ASSERT_TRUE(waitFor(
+            [this] { return !find("galleryView") && !find("pageStack")->property("busy").toBool(); }));
+        QTest::qWait(500);
+        EXPECT_NEAR(list->property("contentY").toReal(), reading, 1.0);
+    }
 }
 
 // A picture of more than 100 KB, chosen in the window's file dialog, is posted and comes back as a
