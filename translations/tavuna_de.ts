@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de" sourcelanguage="en">
 <context>
+    <name>FileSelectManager</name>
+    <message>
+        <source>%1 is too large to send (%2 MB; at most %3 MB)</source>
+        <translation>%1 ist zu groß zum Senden (%2 MB; höchstens %3 MB)</translation>
+    </message>
+</context>
+<context>
     <name>AboutDialog</name>
     <message>
         <source>© 2026 The tavuna developers</source>
@@ -136,7 +143,7 @@
     <name>GroupMemberViewController</name>
     <message>
         <source>Edit members</source>
-        <translation>Mitglieder bearbeiten</translation>
+        <translation>Mitglieder anpassen</translation>
     </message>
     <message>
         <source>Add member</source>

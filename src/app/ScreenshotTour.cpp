@@ -3,6 +3,7 @@
 #include "ChatController.h"
 #include "Logging/LogCategories.h"
 #include "LoginController.h"
+#include "QmlWarnings.h"
 
 #include "EntityManagers/ChatManager.h"
 #include "EntityManagers/MessageManager.h"
@@ -188,6 +189,8 @@ QCoro::Task<bool> runScreenshotTour(QQmlApplicationEngine *engine, QString direc
     const QDir target(directory);
     if (!window || !QDir().mkpath(directory))
         co_return false;
+    // The pictures may look right while a screen reports a fault: the tour fails on any of them.
+    const QmlWarnings warnings;
 
     auto &settings = SettingsManager::defaultManager();
     const auto username = settings.getValue(SettingsManager::usernameKey);
@@ -248,5 +251,9 @@ QCoro::Task<bool> runScreenshotTour(QQmlApplicationEngine *engine, QString direc
     saved = openMenuOnNewestMessage(window) && saved;
     co_await QCoro::sleepFor(400ms);
     saved = save(window, target, QStringLiteral("message-menu-") + suffixOf(themes.last())) && saved;
+    if (const QStringList seen = warnings.seen(); !seen.isEmpty()) {
+        qCWarning(lcUi).noquote() << "screenshot:" << seen.size() << "QML warnings in the tour";
+        co_return false;
+    }
     co_return saved;
 }

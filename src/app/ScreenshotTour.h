@@ -10,6 +10,6 @@ class QQmlApplicationEngine;
 // messages-light.png, settings-light.png and the same with -dark, a conversation
 // (conversation-light.png, conversation-dark.png), the new-chat page (create-chat-light.png) and a
 // group's settings (group-settings-light.png). Signs in with the credentials of
-// the run (--user and TAVUNA_PASSWORD). Completes with false when a picture could not be written
-// or the sign-in failed.
+// the run (--user and TAVUNA_PASSWORD). Completes with false when a picture could not be written,
+// the sign-in failed or the QML engine warned on the way.
 QCoro::Task<bool> runScreenshotTour(QQmlApplicationEngine *engine, QString directory);

@@ -22,6 +22,8 @@ Dialog {
     property bool okCloses: true
     // A short line about what went wrong, under the message; empty: none.
     property string errorText
+    // A question that may be left unanswered closes on a click beside it, like its second button.
+    property bool closesOnOutsideClick: false
 
     signal okPressed
 
@@ -33,7 +35,7 @@ Dialog {
 
     anchors.centerIn: Overlay.overlay
     modal: true
-    closePolicy: Popup.CloseOnEscape
+    closePolicy: closesOnOutsideClick ? Popup.CloseOnEscape | Popup.CloseOnPressOutside : Popup.CloseOnEscape
     // A popup takes the colours of its own style settings, so it follows the theme by itself.
     Material.theme: Theme.dark ? Material.Dark : Material.Light
     // As wide as a phone's dialog, narrower only on a narrow window; the message wraps inside.

@@ -14,8 +14,9 @@ QtObject {
     property Component _alertDialog: null
 
     // `context` is the item the dialog belongs to (it is shown over that item's window). The
-    // options are cancelButtonText (a second button with that text, which closes the dialog) and
-    // okButtonFunction (run by "OK" instead of closing).
+    // options are cancelButtonText (a second button with that text, which closes the dialog),
+    // okButtonFunction (run by "OK" instead of closing) and closesOnOutsideClick (a click beside
+    // the dialog closes it as the second button does).
     function getAlertDialog(context: Item, title: string, message: string, options: var): var {
         if (!_alertDialog)
             _alertDialog = Qt.createComponent("AlertDialog.qml")
@@ -29,7 +30,8 @@ QtObject {
             title: title,
             message: message,
             cancelButtonText: settings.cancelButtonText || "",
-            okCloses: typeof okFunction !== "function"
+            okCloses: typeof okFunction !== "function",
+            closesOnOutsideClick: settings.closesOnOutsideClick === true
         })
         if (dialog && typeof okFunction === "function")
             dialog.okPressed.connect(okFunction)

@@ -8,7 +8,8 @@ namespace {
 // A link runs to the next white space or character that cannot stand in a URL unescaped.
 const QRegularExpression &linkPattern() {
     static const QRegularExpression pattern(QStringLiteral(R"((?:\b(?:https?://|mailto:)|\bwww\.)[^\s<>"]+)"),
-                                            QRegularExpression::CaseInsensitiveOption);
+                                            QRegularExpression::CaseInsensitiveOption |
+                                                QRegularExpression::UseUnicodePropertiesOption);
     return pattern;
 }
 

@@ -12,8 +12,16 @@ AppBarView {
 
     signal backRequested
 
+    // The title lines up with the text of the list rows below: the leading slot (56 wide) plus the
+    // part of a row's height beyond the bar's, and never over the back button.
+    readonly property real titleStart: 56 + Math.max(0, Theme.element.listItemRow - Theme.scaled(56))
+
     Row {
-        anchors.fill: parent
+        id: leadingControls
+
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        anchors.left: parent.left
         anchors.leftMargin: Theme.boxPadding.small
         spacing: Theme.boxPadding.medium
 
@@ -36,13 +44,15 @@ AppBarView {
 
             anchors.verticalCenter: parent.verticalCenter
         }
+    }
 
-        StyledText {
-            id: titleText
+    StyledText {
+        id: titleText
 
-            anchors.verticalCenter: parent.verticalCenter
-            width: header.width - x - Theme.boxPadding.medium
-            textStyle: Theme.text.appBar
-        }
+        objectName: "pageTitle"
+        anchors.verticalCenter: parent.verticalCenter
+        x: Math.max(header.titleStart - header.leftPadding, leadingControls.x + leadingControls.width + Theme.boxPadding.medium)
+        width: header.availableWidth - x - Theme.boxPadding.medium
+        textStyle: Theme.text.appBar
     }
 }

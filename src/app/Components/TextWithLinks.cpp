@@ -1,9 +1,11 @@
 #include "TextWithLinks.h"
 
+// White space of every kind ends a link: a no-break space, an em space or a line separator pasted
+// from elsewhere is no more part of a URL than a plain blank is.
 const QRegularExpression &TextWithLinks::urlRegex() {
-    static const QRegularExpression pattern(QStringLiteral(R"((?:\S*://|www\.)[^\s/$.?#].\S*[^.,!?\s])"),
+    static const QRegularExpression pattern(QStringLiteral(R"((?:\S*://|www\.)[^\s/$.?#]\S\S*[^.,!?\s])"),
                                             QRegularExpression::CaseInsensitiveOption |
-                                                QRegularExpression::DotMatchesEverythingOption);
+                                                QRegularExpression::UseUnicodePropertiesOption);
     return pattern;
 }
 

@@ -33,7 +33,7 @@ Item {
     readonly property bool showsAvatar: isGroup && !own
     // Room for the picture column on the far side keeps own and others' bubbles apart.
     readonly property real maxBubbleWidth: Math.min(Theme.scaled(720), width - 2 * Theme.boxPadding.medium - avatarSide - (showsAvatar ? avatarSide + Theme.boxPadding.medium : 0))
-    readonly property real contentWidth: Math.max(images.length > 0 ? Theme.scaled(400) : 0, hasQuote ? quote.implicitWidth + 2 * inset : 0, hasText ? messageText.implicitWidth + 2 * inset : 0, fileList.implicitWidth + 2 * inset, footer.implicitWidth + inset)
+    readonly property real contentWidth: Math.max(images.length > 0 ? Theme.scaled(400) : 0, hasQuote ? quote.implicitWidth + 2 * inset : 0, hasText ? messageText.implicitWidth + 2 * inset : 0, fileList.neededWidth + 2 * inset, footer.implicitWidth + 2 * inset)
 
     implicitHeight: bubble.height + Theme.boxPadding.tiny
 
@@ -118,11 +118,18 @@ Item {
                 TextWithLinksView {
                     id: messageText
 
+                    objectName: "messageText"
                     x: root.inset
                     y: root.images.length > 0 ? Theme.boxPadding.tiny : 0
                     width: parent.width - 2 * root.inset
                     textStyle: root.special ? Theme.text.chatMessageSpecialAction : Theme.text.chatMessage
                     text: root.richText
+
+                    // The text takes a press first (to select): a long press on it still opens the menu.
+                    TapHandler {
+                        acceptedButtons: Qt.LeftButton
+                        onLongPressed: root.menuRequested(messageText.mapToItem(null, point.position))
+                    }
                 }
             }
 
@@ -141,6 +148,7 @@ Item {
             Row {
                 id: footer
 
+                objectName: "messageFooter"
                 anchors.right: parent.right
                 anchors.rightMargin: root.inset
                 spacing: Theme.scaled(4)

@@ -9,6 +9,16 @@ Menu {
     id: menu
 
     background: PopupBackground {}
+    // As wide as its longest entry in any language; the style's width would cut "Mitglieder …".
+    width: {
+        let widest = implicitWidth;
+        for (let i = 0; i < count; ++i) {
+            const entry = itemAt(i);
+            if (entry)
+                widest = Math.max(widest, entry.implicitWidth + leftPadding + rightPadding);
+        }
+        return widest;
+    }
 
     required property ChatController controller
     // The page that the confirmations are shown over.
@@ -17,23 +27,32 @@ Menu {
     function confirm(title, question, failure, action) {
         const dialog = AlertDialogManager.getAlertDialog(menu.page, title, question, {
             "cancelButtonText": qsTr("Cancel"),
+            "closesOnOutsideClick": true,
             "okButtonFunction": () => {
                 dialog.errorText = "";
                 action();
             }
         });
-        const finished = succeeded => {
-            menu.controller.groupActionFinished.disconnect(finished);
+        // Connected while the question is open. The conversation, and this menu with it, may be
+        // gone by the time it closes; the connection has then ended with the controller.
+        let connected = true;
+        function finished(succeeded) {
             if (succeeded) {
+                release();
                 dialog.close();
                 Navigation.back();
             } else {
                 dialog.errorText = failure;
-                menu.controller.groupActionFinished.connect(finished);
             }
-        };
+        }
+        function release() {
+            const controller = connected && menu ? menu.controller : null;
+            connected = false;
+            if (controller)
+                controller.groupActionFinished.disconnect(finished);
+        }
         menu.controller.groupActionFinished.connect(finished);
-        dialog.closed.connect(() => menu.controller.groupActionFinished.disconnect(finished));
+        dialog.closed.connect(release);
         dialog.open();
     }
 

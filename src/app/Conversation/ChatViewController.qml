@@ -51,17 +51,24 @@ Page {
         }
     }
 
-    Column {
-        anchors.fill: parent
+    MessageListView {
+        id: messageList
 
-        MessageListView {
-            width: parent.width
-            height: parent.height - (filesBar.visible ? filesBar.height : 0) - (quoteBar.visible ? quoteBar.height : 0) - (composerView.visible ? composerView.height : 0)
-            messages: controller.messages
-            isGroup: controller.isGroup
-            onImageTapped: image => Navigation.openGallery(image)
-            onMenuRequested: (position, messageId) => messageMenu.openAt(position, messageId)
-        }
+        anchors.top: parent.top
+        anchors.bottom: lowerPart.top
+        width: parent.width
+        messages: controller.messages
+        isGroup: controller.isGroup
+        onImageTapped: image => Navigation.openGallery(image)
+        onMenuRequested: (position, messageId) => messageMenu.openAt(position, messageId)
+    }
+
+    // Whatever is shown here takes its height from the list above.
+    Column {
+        id: lowerPart
+
+        anchors.bottom: parent.bottom
+        width: parent.width
 
         SelectedFilesBarView {
             id: filesBar
@@ -72,6 +79,15 @@ Page {
             height: implicitHeight
             label: controller.composer.filesLabel
             onCancelled: controller.composer.clearFiles()
+        }
+
+        ErrorLineView {
+            objectName: "filesError"
+            x: Theme.boxPadding.medium
+            width: parent.width - 2 * Theme.boxPadding.medium
+            topPadding: Theme.boxPadding.small
+            bottomPadding: Theme.boxPadding.small
+            text: controller.composer.filesError
         }
 
         QuoteBarView {
@@ -93,6 +109,14 @@ Page {
             width: parent.width
             height: implicitHeight
             composer: controller.composer
+        }
+    }
+
+    // What the user sends shows, also when they had scrolled up to older messages.
+    Connections {
+        target: controller.composer
+        function onMessageSent() {
+            messageList.showNewest();
         }
     }
 

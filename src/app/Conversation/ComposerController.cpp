@@ -45,9 +45,15 @@ bool isEnter(int key) {
 
 ComposerController::ComposerController(QObject *parent)
     : QObject(parent) {
-    _files.setSuccessCallback([this] { emit filesChanged(); });
+    // A choice that keeps every file says nothing; one that left files out says which and why
+    // (its error follows its success).
+    _files.setSuccessCallback([this] {
+        _filesError.clear();
+        emit filesChanged();
+    });
     _files.setErrorCallback([this] {
-        qCWarning(lcUi).noquote() << "error:" << _files.errorText().value_or(QString());
+        _filesError = _files.errorText().value_or(QString());
+        qCWarning(lcUi).noquote() << "error:" << _filesError;
         emit filesChanged();
     });
     _draftTimer.setSingleShot(true);
@@ -189,6 +195,7 @@ QCoro::Task<> ComposerController::sendMessage() {
             if (message.value(QStringLiteral("id")).toInteger() > 0) {
                 store.storeSentMessage(chatId, message);
             }
+            emit messageSent();
         }
         if (!newest) {
             startDetached(store.fetchMessages(chatId), QStringLiteral("fetching messages"));
@@ -266,6 +273,7 @@ void ComposerController::chooseFiles() {
 
 void ComposerController::clearFiles() {
     _files.clearSelection();
+    _filesError.clear();
     emit filesChanged();
 }
 

@@ -27,6 +27,8 @@ class ComposerController : public QObject {
     Q_PROPERTY(QString quoteText READ quoteText NOTIFY quoteChanged)
     Q_PROPERTY(bool hasFiles READ hasFiles NOTIFY filesChanged)
     Q_PROPERTY(QString filesLabel READ filesLabel NOTIFY filesChanged)
+    // Why files of the last choice or drop were left out (too large); empty when none was.
+    Q_PROPERTY(QString filesError READ filesError NOTIFY filesChanged)
     // Files are dragged over the screen.
     Q_PROPERTY(bool dragging READ dragging WRITE setDragging NOTIFY draggingChanged)
 
@@ -47,6 +49,7 @@ public:
     QString quoteText() const;
     bool hasFiles() const { return _files.hasSelectedFiles(); }
     QString filesLabel() const;
+    QString filesError() const { return _filesError; }
     bool dragging() const { return _dragging; }
     void setDragging(bool dragging);
     FileSelectManager &files() { return _files; }
@@ -82,6 +85,8 @@ signals:
     void quoteChanged();
     void filesChanged();
     void draggingChanged();
+    // A message went out and is in the store: the conversation shows it.
+    void messageSent();
     // The first message created the chat: it now has this id and record.
     void chatCreated(const ChatPtr &chat);
 
@@ -104,4 +109,5 @@ private:
     std::optional<qint64> _quotedMessageId;
     FileSelectManager _files;
     QTimer _draftTimer;
+    QString _filesError;
 };

@@ -8,9 +8,23 @@ Column {
     // Per file: name.
     property var files: []
 
+    // The width the longest name needs. The lines' own widths follow the list's, which follows the
+    // bubble's, so they cannot tell the bubble how wide to be.
+    readonly property real neededWidth: {
+        let widest = 0;
+        for (let i = 0; i < lines.count; ++i) {
+            const line = lines.itemAt(i);
+            if (line)
+                widest = Math.max(widest, line.implicitWidth);
+        }
+        return widest;
+    }
+
     signal fileTapped(int index)
 
     Repeater {
+        id: lines
+
         model: root.files
 
         delegate: StyledText {

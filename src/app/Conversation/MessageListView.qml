@@ -22,6 +22,23 @@ ListView {
             messages.loadOlder();
     }
 
+    // The view is at the newest message: it stays there when the space for the list changes (the
+    // composer grows, a quote or files bar opens) and when the newest rows grow or arrive, so that
+    // nothing new hides under the composer. Scrolling away ends that, scrolling back starts it.
+    property bool followsNewest: true
+    property bool _pinning: false
+
+    function showNewest() {
+        _pinning = true;
+        positionViewAtBeginning();
+        _pinning = false;
+        followsNewest = true;
+    }
+    function keepNewest() {
+        if (followsNewest && count > 0)
+            showNewest();
+    }
+
     objectName: "messageList"
     model: messages
     verticalLayoutDirection: ListView.BottomToTop
@@ -33,9 +50,20 @@ ListView {
     }
 
     // The distance from the top of the content to the top of the view.
-    onContentYChanged: messages.scrolled(contentY - originY)
-    onCountChanged: fillCheck.restart()
-    onHeightChanged: fillCheck.restart()
+    onContentYChanged: {
+        messages.scrolled(contentY - originY);
+        if (!_pinning)
+            followsNewest = atYEnd;
+    }
+    onCountChanged: {
+        keepNewest();
+        fillCheck.restart();
+    }
+    onHeightChanged: {
+        keepNewest();
+        fillCheck.restart();
+    }
+    onContentHeightChanged: keepNewest()
 
     // Checks once the rows of a change are laid out.
     Timer {

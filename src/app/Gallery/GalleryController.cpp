@@ -9,6 +9,7 @@
 #include "Platform/WindowLauncher.h"
 
 #include <QJsonObject>
+#include <QScopeGuard>
 
 namespace {
 QString textOf(const QVariantMap &image, const char *key) {
@@ -60,6 +61,15 @@ void GalleryController::openFileLink() const {
 }
 
 QCoro::Task<> GalleryController::openViewerWindow(QString localPath, QString title) {
+    // A viewer that is still starting is not yet among the open windows, so it could not be closed:
+    // a second request meanwhile (a double click) is dropped rather than opening a second viewer.
+    static bool starting = false;
+    if (starting) {
+        qCInfo(lcUi) << "a viewer window is starting already";
+        co_return;
+    }
+    starting = true;
+    const auto started = qScopeGuard([] { starting = false; });
     // At most one viewer: the open ones are asked to close, without waiting for them.
     QList<qint64> openWindows;
     try {

@@ -9,7 +9,8 @@ Item {
     id: root
 
     required property ImageSelection selection
-    readonly property real side: Theme.scaled(100)
+    // The same 100 pixels at every UI scaling, as the group's picture is shown elsewhere.
+    readonly property real side: 100
     readonly property real iconSide: Theme.element.removeImageIcon
     readonly property color iconColor: Theme.dark ? "#DDBBBEC0" : "#FF777777"
 

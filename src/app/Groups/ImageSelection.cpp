@@ -4,11 +4,20 @@
 #include "Logging/LogCategories.h"
 
 #include <QPointer>
+#include <utility>
 
 ImageSelection::ImageSelection(QObject *parent)
     : QObject(parent) {
-    _files.setSuccessCallback(
-        [this] { startDetached(readChosenImage(), QStringLiteral("reading a picture")); });
+    _files.setSuccessCallback([this] {
+        if (!_files.hasSelectedFiles() && !_chosenFiles.isEmpty()) {
+            // A cancelled dialog keeps the choice before it: the picture on screen is the one
+            // that saving sends. Taking it back runs this callback again.
+            _files.droppedFiles(std::exchange(_chosenFiles, {}));
+            return;
+        }
+        _chosenFiles = _files.selectedFiles();
+        startDetached(readChosenImage(), QStringLiteral("reading a picture"));
+    });
     _files.setErrorCallback([this] {
         qCWarning(lcUi).noquote() << "error:" << _files.errorText().value_or(QString());
         emit changed();
@@ -36,12 +45,12 @@ void ImageSelection::choose() {
 
 void ImageSelection::remove() {
     _chosenImage.reset();
+    _chosenFiles.clear();
     _files.setImageRemoved(true);
     _files.clearSelection();
     emit changed();
 }
 
-// A cancelled dialog leaves the selection empty and the picture shown before.
 QCoro::Task<> ImageSelection::readChosenImage() {
     if (_files.hasSelectedFiles()) {
         const QPointer<ImageSelection> self(this);

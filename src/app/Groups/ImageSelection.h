@@ -46,6 +46,8 @@ private:
     QCoro::Task<> readChosenImage();
 
     FileSelectManager _files;
+    // The files of the last choice, until the picture is removed.
+    QList<SelectedFile> _chosenFiles;
     QString _currentUrl;
     std::optional<QByteArray> _chosenImage;
 };

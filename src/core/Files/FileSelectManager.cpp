@@ -1,10 +1,12 @@
 #include "Files/FileSelectManager.h"
 
+#include "Localization/DefaultLocale.h"
 #include "Logging/LogCategories.h"
 #include "Platform/FileOpenDialog.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QPointer>
 #include <stdexcept>
 
@@ -38,11 +40,12 @@ qint64 sizeOf(const SelectedFile &file) {
     return file.data ? file.data->size() : QFileInfo(file.path).size();
 }
 
+// Shown to the user where the file was refused, in the user's language and number format.
 QString tooLargeText(const QString &name, qint64 size) {
-    return QStringLiteral("%1 is too large to send (%2 MB; at most %3 MB per file)")
-        .arg(name)
-        .arg(double(size) / (1024 * 1024), 0, 'f', 1)
-        .arg(FileSelectManager::maxFileBytes / (1024 * 1024));
+    const QLocale locale(DefaultLocale::current());
+    return FileSelectManager::tr("%1 is too large to send (%2 MB; at most %3 MB)")
+        .arg(name, locale.toString(double(size) / (1024 * 1024), 'f', 1),
+             locale.toString(FileSelectManager::maxFileBytes / (1024 * 1024)));
 }
 } // namespace
 

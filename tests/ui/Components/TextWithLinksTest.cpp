@@ -7,6 +7,7 @@
 namespace {
 
 using LinkRun = TextWithLinks::Run;
+using namespace Qt::StringLiterals;
 
 TEST(TextWithLinks, runsSplitTextAndLinks) {
     struct Case {
@@ -25,6 +26,14 @@ TEST(TextWithLinks, runsSplitTextAndLinks) {
         {"two: http://a.org http://b.org",
          {{"two: ", false}, {"http://a.org", true}, {" ", false}, {"http://b.org", true}}},
         {"", {}},
+        // White space of every kind ends a link, also right after its first character.
+        {u"go http://a.org\u00a0now"_s, {{"go ", false}, {"http://a.org", true}, {u"\u00a0now"_s, false}}},
+        {u"http://a.org\u2003x"_s, {{"http://a.org", true}, {u"\u2003x"_s, false}}},
+        {u"www.a.org\u3000\u3042"_s, {{"www.a.org", true}, {u"\u3000\u3042"_s, false}}},
+        {u"http://a.org/p\u2028next"_s, {{"http://a.org/p", true}, {u"\u2028next"_s, false}}},
+        {u"http://a.org\u2029\u0085x"_s, {{"http://a.org", true}, {u"\u2029\u0085x"_s, false}}},
+        {"http://x yz", {{"http://x yz", false}}},
+        {"http://x\nyz", {{"http://x\nyz", false}}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text.toStdString());

@@ -3,6 +3,7 @@
 #include "AwaitTask.h"
 #include "ServicePeer.h"
 
+#include "../ChatList/ListRowFixtures.h"
 #include "ChatController.h"
 #include "EntityManagers/ChatManager.h"
 #include "EntityManagers/EntityManager.h"
@@ -67,6 +68,31 @@ protected:
         QTest::mouseClick(window(), Qt::RightButton, {}, centre.toPoint());
         ASSERT_TRUE(waitFor([this] { return find("quoteMessage") && find("quoteMessage")->isVisible(); }));
     }
+    // Opens the app bar's menu and waits until it has opened fully.
+    void openChatMenu(const char *entry) {
+        click(find("chatMenuButton"));
+        ASSERT_TRUE(waitFor([&] {
+            QQuickItem *item = find(entry);
+            QObject *menu = item ? item->property("menu").value<QObject *>() : nullptr;
+            return menu && menu->property("opened").toBool();
+        })) << entry;
+    }
+    // Chooses an entry of the app bar's menu; the page takes clicks again once the menu is gone.
+    void chooseInChatMenu(const char *entry) {
+        ASSERT_NO_FATAL_FAILURE(openChatMenu(entry));
+        QObject *menu = find(entry)->property("menu").value<QObject *>();
+        click(find(entry));
+        ASSERT_TRUE(waitFor([menu] { return !menu->property("visible").toBool(); }));
+    }
+    // The question on screen has finished opening (a click during its fade would not count).
+    bool dialogOpened() const {
+        for (QObject *object = find("alertTitle"); object; object = object->parent()) {
+            if (object->inherits("QQuickPopup")) {
+                return object->property("opened").toBool();
+            }
+        }
+        return false;
+    }
     QString newestText() const {
         const MessageListModel *messages = controller()->messages();
         return messages->data(messages->index(0), MessageListModel::TextRole).toString();
@@ -119,6 +145,41 @@ TEST_F(ChatMenusWindowTest, leavingAGroupClosesItsScreenAndCancellingADeleteChan
     click(find("alertButton0")); // OK
     ASSERT_TRUE(waitFor([this] { return !find("chatView") && !find("alertTitle"); }));
     EXPECT_FALSE(ChatManager::defaultManager().getById(group->id()));
+}
+
+// A question may be left unanswered: a click beside it closes it as Cancel does.
+TEST_F(ChatMenusWindowTest, leaveAndDeleteQuestionsCloseOnAClickBesideThem) {
+    const ChatPtr group = firstChat(true);
+    openChat(group->id());
+    for (const char *entry : {"leaveGroup", "deleteGroup"}) {
+        SCOPED_TRACE(entry);
+        ASSERT_NO_FATAL_FAILURE(chooseInChatMenu(entry));
+        ASSERT_TRUE(waitFor([this] { return find("alertTitle") && find("alertTitle")->isVisible(); }));
+        ASSERT_TRUE(waitFor([this] { return dialogOpened(); }));
+        QTest::mouseClick(window(), Qt::LeftButton, {}, QPoint(4, window()->height() - 4));
+        EXPECT_TRUE(waitFor([this] { return !find("alertTitle"); }));
+        QTest::qWait(300);
+        EXPECT_TRUE(find("chatView"));
+        EXPECT_TRUE(ChatManager::defaultManager().getById(group->id()));
+    }
+}
+
+// In German the chat menu is as wide as "Mitglieder bearbeiten", its longest entry.
+TEST_F(ChatMenusWindowTest, theChatMenuIsWideEnoughForEveryGermanEntry) {
+    useLanguage(QStringLiteral("de_DE"));
+    engine->retranslate();
+    const ChatPtr group = firstChat(true);
+    openChat(group->id());
+    ASSERT_NO_FATAL_FAILURE(openChatMenu("editMembers"));
+    EXPECT_EQ(find("editMembers")->property("text").toString(), QStringLiteral("Mitglieder bearbeiten"));
+    for (const char *entry : {"toggleMuteStatus", "editGroup", "editMembers", "leaveGroup", "deleteGroup"}) {
+        SCOPED_TRACE(entry);
+        QQuickItem *item = find(entry);
+        ASSERT_TRUE(item);
+        EXPECT_GE(item->width() + 0.5, item->implicitWidth())
+            << item->property("text").toString().toStdString();
+    }
+    useLanguage(QStringLiteral("en_US"));
 }
 
 TEST_F(ChatMenusWindowTest, aFailedLeaveKeepsTheQuestionOpenAndSaysSo) {

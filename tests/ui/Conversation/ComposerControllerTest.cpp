@@ -12,6 +12,7 @@
 #include <QFile>
 #include <sqlite3.h>
 
+#include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -240,6 +241,40 @@ TEST_F(ComposerControllerTest, aChatThatCannotBeCreatedKeepsTheMessage) {
     EXPECT_EQ(chat->composer()->text(), QStringLiteral("hello"));
     EXPECT_TRUE(log.lines().contains(QStringLiteral("Could not create chat!")));
     EXPECT_TRUE(posts().empty());
+}
+
+// A file over the service's limit is named in the composer with its size, in the user's language;
+// the files that fit stay chosen.
+TEST_F(ComposerControllerTest, aFileTooLargeToSendIsNamedWithItsSizeAndTheOthersStay) {
+    QTemporaryDir folder;
+    const auto sparse = [&](const char *name, qint64 size) {
+        QFile file(folder.filePath(QString::fromLatin1(name)));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.resize(size));
+        return QUrl::fromLocalFile(file.fileName());
+    };
+    const QUrl large = sparse("file.bin", qint64(25.7 * 1024 * 1024));
+    const QUrl small = sparse("notes.txt", 10);
+    const auto chat = openChat(11);
+    ComposerController &composer = *chat->composer();
+    EXPECT_TRUE(composer.filesError().isEmpty());
+
+    composer.dropFiles({large, small});
+    EXPECT_EQ(composer.filesError(),
+              QStringLiteral("file.bin is too large to send (25.7 MB; at most 25 MB)"));
+    EXPECT_EQ(composer.files().getSelectedFilenames(), QStringList{"notes.txt"});
+
+    // A drop that fits says nothing more; one in German says it in German.
+    composer.dropFiles({small});
+    EXPECT_TRUE(composer.filesError().isEmpty());
+    useLanguage(QStringLiteral("de_DE"));
+    composer.dropFiles({large});
+    EXPECT_EQ(composer.filesError(),
+              QStringLiteral("file.bin ist zu groß zum Senden (25,7 MB; höchstens 25 MB)"));
+    EXPECT_EQ(composer.files().getSelectedFilenames(), (QStringList{"notes.txt", "notes.txt"}));
+    useLanguage(QStringLiteral("en_US"));
+
+    composer.clearFiles();
+    EXPECT_TRUE(composer.filesError().isEmpty());
 }
 
 TEST_F(ComposerControllerTest, theFilesBarNamesOneFileOrCountsThem) {

@@ -4,6 +4,7 @@
 #include "ServicePeer.h"
 
 #include "ChatController.h"
+#include "Entities/Message.h"
 #include "EntityManagers/ChatManager.h"
 #include "EntityManagers/EntityManager.h"
 #include "EntityManagers/MessageManager.h"
@@ -13,6 +14,7 @@
 #include "MessageListModel.h"
 #include "Notifications/AppStateManager.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
@@ -99,6 +101,28 @@ protected:
         std::unique_ptr<QObject> object(caller.create());
         ASSERT_TRUE(object) << caller.errorString().toStdString();
         QMetaObject::invokeMethod(object.get(), "open", Q_ARG(QVariant, QVariant::fromValue(chat)));
+    }
+    // Whether all of the newest message's bubble is inside the list, above the bars and the composer.
+    bool newestFullyInView() const {
+        QQuickItem *list = find("messageList");
+        QQuickItem *row = nullptr;
+        if (!list ||
+            !QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, row), Q_ARG(int, 0)) ||
+            !row) {
+            return false;
+        }
+        QQuickItem *bubble = findWhere(
+            row, [](QQuickItem *item) { return item->objectName() == QLatin1String("messageBubble"); });
+        if (!bubble || !bubble->isVisible()) {
+            return false;
+        }
+        const QRectF placed = bubble->mapRectToItem(list, QRectF(0, 0, bubble->width(), bubble->height()));
+        return placed.top() >= -0.5 && placed.bottom() <= list->height() + 0.5;
+    }
+    // Still in view a moment later, once every layout has settled.
+    bool newestStaysInView() const {
+        return waitFor([this] { return newestFullyInView(); }, 3000) &&
+               !waitFor([this] { return !newestFullyInView(); }, 500);
     }
     qint64 unreadOf(qint64 chatId) const {
         const ChatPtr chat = ChatManager::defaultManager().getById(chatId);
@@ -215,6 +239,110 @@ TEST_F(ConversationWindowTest, theFirstMessageToSomeoneNewCreatesTheDirectChat) 
     ASSERT_TRUE(created);
     EXPECT_FALSE(created->isGroup());
     EXPECT_EQ(created->getOtherUser()->id(), other->id());
+}
+
+// While the view is at the newest message it stays there when the space under the list changes, and
+// what the user sends is always in view, also when they had scrolled up.
+TEST_F(ConversationWindowTest, theNewestMessageStaysInViewWhenTheComposerGrowsAndAfterSending) {
+    const ChatPtr top = ChatManager::defaultManager().updateOrderedEntities().first();
+    openChat(top->id());
+    ASSERT_TRUE(waitFor([this] { return rowTexts().size() >= 3; }));
+    ASSERT_TRUE(newestStaysInView()) << "at the newest message when the chat opens";
+    const MessageListModel *messages = controller()->messages();
+
+    controller()->composer()->quote(
+        qint64(messages->data(messages->index(0), MessageListModel::MessageIdRole).toDouble()));
+    ASSERT_TRUE(waitFor([this] { return find("quoteBar")->isVisible(); }));
+    EXPECT_TRUE(newestStaysInView()) << "under the quote bar";
+
+    type(find("composerInput"), QStringLiteral("one"));
+    for (const char *line : {"two", "three", "four"}) {
+        QTest::keyClick(window(), Qt::Key_Return, Qt::ShiftModifier);
+        type(find("composerInput"), QString::fromLatin1(line));
+    }
+    EXPECT_TRUE(newestStaysInView()) << "under a composer of four lines";
+
+    QTest::keyClick(window(), Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_TRUE(waitFor([this] { return rowTexts().value(0) == QStringLiteral("one\ntwo\nthree\nfour"); }))
+        << rowTexts().value(0).toStdString();
+    EXPECT_TRUE(newestStaysInView()) << "the message just sent";
+
+    QTemporaryDir files;
+    const QString path = files.filePath(QStringLiteral("notes.txt"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("notes") == 5);
+    file.close();
+    controller()->composer()->dropFiles({QUrl::fromLocalFile(path)});
+    ASSERT_TRUE(waitFor([this] { return find("selectedFilesBar")->isVisible(); }));
+    EXPECT_TRUE(newestStaysInView()) << "under the files bar";
+
+    // Scrolled up to older messages, the user sends: the message shows.
+    QMetaObject::invokeMethod(find("messageList"), "positionViewAtEnd");
+    ASSERT_TRUE(waitFor([this] { return !newestFullyInView(); }));
+    typeAndSend(QStringLiteral("and the notes"));
+    ASSERT_TRUE(waitFor([this] { return rowTexts().value(0) == QStringLiteral("and the notes"); }, 30000));
+    EXPECT_TRUE(newestStaysInView()) << "sent while scrolled up";
+}
+
+// The gallery is a page above the conversation: back from it (a click on a picture in the list, then
+// on the gallery's back button) the conversation is where it was, at the newest message or not.
+TEST_F(ConversationWindowTest, backFromAPictureTappedInTheListTheConversationIsWhereItWas) {
+    qint64 chatId = 0;
+    int pictureRow = -1;
+    for (const ChatPtr &chat : ChatManager::defaultManager().updateOrderedEntities()) {
+        awaitTask(MessageManager::defaultManager().fetchMessages(chat->id()));
+        for (const MessagePtr &message : MessageManager::defaultManager().getAllMessagesOrdered(chat->id())) {
+            if (!message->imageAttachments().isEmpty()) {
+                chatId = chat->id();
+            }
+        }
+        if (chatId != 0) {
+            break;
+        }
+    }
+    ASSERT_NE(chatId, 0) << "the demo has no picture";
+    openChat(chatId);
+    const MessageListModel *messages = controller()->messages();
+    ASSERT_TRUE(waitFor([&] {
+        for (int row = 0; row < messages->rowCount() && pictureRow < 0; ++row) {
+            if (!messages->data(messages->index(row), MessageListModel::ImagesRole).toList().isEmpty()) {
+                pictureRow = row;
+            }
+        }
+        return pictureRow >= 0;
+    }));
+    QQuickItem *list = find("messageList");
+    // The picture's row where the view ends (at the newest message), then where it begins.
+    for (const int placement : {2 /* ListView.End */, 0 /* ListView.Beginning */}) {
+        SCOPED_TRACE(placement);
+        QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, pictureRow), Q_ARG(int, placement));
+        QTest::qWait(500);
+        EXPECT_EQ(list->property("atYEnd").toBool(), placement == 2);
+        QQuickItem *row = nullptr;
+        QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, row),
+                                  Q_ARG(int, pictureRow));
+        ASSERT_TRUE(row);
+        QQuickItem *pictures = findWhere(row, [](QQuickItem *item) {
+            return QByteArray(item->metaObject()->className()).startsWith("ChatImagesView") &&
+                   item->isVisible();
+        });
+        ASSERT_TRUE(pictures);
+        const qreal reading = list->property("contentY").toReal();
+
+        const QPointF corner = pictures->mapToScene(QPointF(pictures->width() / 4, pictures->height() / 4));
+        QTest::mouseClick(window(), Qt::LeftButton, {}, corner.toPoint());
+        ASSERT_TRUE(
+            waitFor([this] { return find("galleryView") && !find("pageStack")->property("busy").toBool(); }));
+        QTest::qWait(500);
+        QQuickItem *back = findWhere(find("galleryView"), [](QQuickItem *item) {
+            return item->objectName() == QLatin1String("backButton");
+        });
+        click(back);
+        ASSERT_TRUE(waitFor(
+            [this] { return !find("galleryView") && !find("pageStack")->property("busy").toBool(); }));
+        QTest::qWait(500);
+        EXPECT_NEAR(list->property("contentY").toReal(), reading, 1.0);
+    }
 }
 
 // A picture of more than 100 KB, chosen in the window's file dialog, is posted and comes back as a

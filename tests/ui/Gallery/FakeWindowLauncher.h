@@ -2,7 +2,9 @@
 
 #include "Platform/WindowLauncher.h"
 
+#include <QCoro/QCoroTimer>
 #include <QStringList>
+#include <chrono>
 #include <stdexcept>
 
 // Records what is asked of the secondary windows ("close 1", "create PATH", "title 2 TEXT",
@@ -14,6 +16,8 @@ public:
     bool refuseListing = false;
     bool refuseClosing = false;
     bool refuseCreating = false;
+    // A viewer process takes this long to announce its window.
+    std::chrono::milliseconds startTime{0};
 
     QList<qint64> windowIds() override {
         if (refuseListing)
@@ -30,8 +34,11 @@ public:
         calls.append(QStringLiteral("create ") + argument);
         if (refuseCreating)
             throw std::runtime_error("no window");
-        open.append(++_lastId);
-        co_return _lastId;
+        const qint64 id = ++_lastId;
+        if (startTime.count() > 0)
+            co_await QCoro::sleepFor(startTime);
+        open.append(id);
+        co_return id;
     }
     void setTitle(qint64 windowId, const QString &title) override {
         calls.append(QStringLiteral("title %1 %2").arg(windowId).arg(title));

@@ -76,6 +76,26 @@ TEST_F(GalleryControllerTest, aNewViewerClosesTheOpenOnesFirst) {
     EXPECT_EQ(launcher().open, QList<qint64>({11}));
 }
 
+// Two quick clicks on "Full screen": the second comes while the first viewer is still starting and
+// is not yet among the open windows; one viewer opens, not two.
+TEST_F(GalleryControllerTest, aSecondOpenWhileTheViewerStartsOpensNoSecondWindow) {
+    launcher().startTime = std::chrono::milliseconds(300);
+    QCoro::Task<> first =
+        GalleryController::openViewerWindow(QStringLiteral("/cache/b.png"), QStringLiteral("T"));
+    QCoro::Task<> second =
+        GalleryController::openViewerWindow(QStringLiteral("/cache/b.png"), QStringLiteral("T"));
+    awaitTask(std::move(first));
+    awaitTask(std::move(second));
+    QTest::qWait(400);
+    EXPECT_EQ(launcher().open.size(), 1) << launcher().calls.join(", ").toStdString();
+    EXPECT_EQ(launcher().calls.count(QStringLiteral("create /cache/b.png")), 1);
+
+    // Once it is known, the next open replaces it.
+    awaitTask(GalleryController::openViewerWindow(QStringLiteral("/cache/c.png"), QStringLiteral("T")));
+    EXPECT_EQ(launcher().open.size(), 1);
+    EXPECT_TRUE(launcher().calls.contains(QStringLiteral("close 11")));
+}
+
 struct FailureCase {
     const char *what;
     bool listing;

@@ -223,6 +223,29 @@ TEST_F(GroupControllersTest, aGroupsSettingsOpenWithItsNameAndPictureAndARemoved
     EXPECT_FALSE(stored->imageURL().has_value());
 }
 
+// The group's picture removed, another chosen, the dialog opened again and cancelled: saving sends
+// the picture on screen, and does not delete the group's.
+TEST_F(GroupControllersTest, aCancelledDialogAfterARemovalStillSavesThePictureOnScreen) {
+    ChatManager::defaultManager().parseChat(teamJson());
+    GroupSettingsController settings;
+    settings.setChatRecord(QVariant::fromValue(ChatManager::defaultManager().getById(12)));
+    ImageSelection &picture = *settings.picture();
+    picture.remove();
+    QByteArray bytes;
+    choose(picture, {pictureFile(QStringLiteral("new-badge.png"), Qt::green, &bytes)});
+    awaitTask(picture.files()._onFileSelectionSuccess({}));
+    EXPECT_EQ(picture.chosenImage(), bytes);
+
+    server->setAnswer(answerWith("conversation", teamJson()));
+    settings.submit();
+    waitUntilIdle(settings);
+    ASSERT_EQ(changes().size(), 1u);
+    EXPECT_EQ(sentParams(changes().back()), (SentParams{{"name", "Team"},
+                                                        {"imageFilename", "new-badge.png"},
+                                                        {"imageData", bytes.toBase64().toStdString()},
+                                                        {"markupMode", "none"}}));
+}
+
 TEST_F(GroupControllersTest, creatingAGroupSendsMembersNameAndPictureAndShowsProgressUntilTheAnswer) {
     GroupSettingsController settings;
     QSignalSpy created(&settings, &GroupSettingsController::groupCreated);
@@ -284,10 +307,11 @@ TEST_F(GroupControllersTest, thePictureShownFollowsChoosingRemovingAndACancelled
     EXPECT_EQ(picture.files().selectedFiles().size(), 2);
     EXPECT_TRUE(picture.removable());
 
-    // A cancelled dialog empties the selection but the chosen picture stays in view.
+    // A cancelled dialog keeps the choice: the picture in view is still the one selected.
     awaitTask(picture.files()._onFileSelectionSuccess({}));
-    EXPECT_FALSE(picture.files().hasSelectedFiles());
+    EXPECT_EQ(picture.files().getSelectedFilenames(), (QStringList{"a.png", "b.png"}));
     EXPECT_EQ(picture.chosenImage(), first);
+    EXPECT_TRUE(picture.removable());
 
     picture.remove();
     EXPECT_FALSE(picture.hasChosenImage());
