@@ -16,9 +16,17 @@ QList<LoggedLine> &captured() {
     return lines;
 }
 
+// The handler that was there before: it still sees every line (the test's own output, the watch that
+// fails a window test on a QML warning).
+QtMessageHandler passedOnTo = nullptr;
+
 void record(QtMsgType type, const QMessageLogContext &context, const QString &text) {
-    const QMutexLocker lock(&guard());
-    captured().append({QString::fromUtf8(context.category ? context.category : "default"), type, text});
+    {
+        const QMutexLocker lock(&guard());
+        captured().append({QString::fromUtf8(context.category ? context.category : "default"), type, text});
+    }
+    if (passedOnTo)
+        passedOnTo(type, context, text);
 }
 } // namespace
 
@@ -28,10 +36,12 @@ CapturedLog::CapturedLog() {
         captured().clear();
     }
     _previous = qInstallMessageHandler(record);
+    passedOnTo = _previous;
 }
 
 CapturedLog::~CapturedLog() {
     qInstallMessageHandler(_previous);
+    passedOnTo = nullptr;
 }
 
 QList<LoggedLine> CapturedLog::entries() const {

@@ -14,8 +14,8 @@ struct LoggedLine {
     QString text;
 };
 
-// Collects the developer log while it exists. Tests that have a log line as the behaviour check its
-// category and level too, so that QT_LOGGING_RULES and warning filters keep finding it.
+// Collects the developer log while it exists, and passes every line on. Tests that have a log line as the
+// behaviour check its category and level too, so that QT_LOGGING_RULES and warning filters keep finding it.
 class CapturedLog {
 public:
     CapturedLog();

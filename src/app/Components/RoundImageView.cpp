@@ -61,7 +61,15 @@ void RoundImageView::reload() {
         emit readyChanged();
     }
     if (failed) {
-        emit unreadable();
+        // Told on the next turn: an owner that answers by changing the source would otherwise do
+        // so inside the very binding that set it. A source replaced meanwhile is not reported.
+        QMetaObject::invokeMethod(
+            this,
+            [this, failedSource = _source, failedData = _encodedImage] {
+                if (_source == failedSource && _encodedImage == failedData && _image.isNull())
+                    emit unreadable();
+            },
+            Qt::QueuedConnection);
     }
     update();
 }
