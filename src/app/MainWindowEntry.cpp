@@ -51,6 +51,7 @@ QCoro::Task<> startMainWindow(QQmlApplicationEngine *engine, QString screenshotD
 } // namespace
 
 int runMainWindow(int &argc, char **argv) {
+    ClientSetup::answerWithoutDisplay(argc, argv);
     QGuiApplication application(argc, argv);
     QCommandLineParser parser;
     ClientSetup::parse(application, parser);
