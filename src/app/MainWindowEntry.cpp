@@ -38,7 +38,8 @@ QCoro::Task<> startMainWindow(QQmlApplicationEngine *engine, QString screenshotD
         co_return;
     }
     engine->load(QUrl(QStringLiteral("qrc:/Tavuna/Shell/Main.qml")));
-    afterFirstFrame(*engine, [] {
+    afterFirstFrame(*engine, [engine] {
+        logFirstWindowSize(*engine);
         startDetached(AppStartup::initDesktopNotifications(), QStringLiteral("setting up notifications"));
     });
     if (!screenshotDirectory.isEmpty()) {
