@@ -362,6 +362,17 @@
     </message>
 </context>
 <context>
+    <name>SettingsViewController</name>
+    <message>
+        <source>Log out of tavuna?</source>
+        <translation>Von tavuna abmelden?</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
     <name>TrayIcon</name>
     <message>
         <source>Open</source>

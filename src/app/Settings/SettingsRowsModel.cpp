@@ -163,9 +163,17 @@ void SettingsRowsModel::changed(int row, const QList<int> &roles) {
     emit dataChanged(at, at, roles);
 }
 
+void SettingsRowsModel::logOut() {
+    SettingsRowActions::run(QStringLiteral("logout"));
+}
+
 void SettingsRowsModel::runAction(const QString &key) {
     if (key == QLatin1String("showAboutDialog")) {
         emit aboutDialogRequested();
+        return;
+    }
+    if (key == QLatin1String("logout")) {
+        emit logoutConfirmationRequested();
         return;
     }
     SettingsRowActions::run(key, [model = QPointer(this), key] {

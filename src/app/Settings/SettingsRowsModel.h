@@ -50,14 +50,18 @@ public:
     Q_INVOKABLE void sliderReleased(int row);
     // Drop-down rows: writes the chosen value, starts saving, then runs the action.
     Q_INVOKABLE void select(int row, const QString &value);
-    // Action rows: runs the action.
+    // Action rows: runs the action. Logging out asks first (logoutConfirmationRequested): it is the
+    // first row, under the pointer right after signing in again.
     Q_INVOKABLE void activate(int row);
+    // The user confirmed: ends the session.
+    Q_INVOKABLE void logOut();
 
     // The version of this build, for the about dialog.
     QString appVersion() const;
 
 signals:
     void aboutDialogRequested();
+    void logoutConfirmationRequested();
 
 private:
     // The row when it exists and is of this kind; logs and gives null otherwise.

@@ -16,6 +16,17 @@ Item {
         id: rows
 
         onAboutDialogRequested: aboutDialog.open()
+        onLogoutConfirmationRequested: {
+            const dialog = AlertDialogManager.getAlertDialog(screen, qsTr("Log out of tavuna?"), "", {
+                cancelButtonText: qsTr("Cancel"),
+                okButtonFunction: () => {
+                    rows.logOut();
+                    dialog.close();
+                }
+            });
+            dialog.objectName = "logoutConfirmation";
+            dialog.open();
+        }
     }
 
     ListView {
