@@ -14,7 +14,7 @@ TextField {
     selectByMouse: true
     // The cursor is of the text's colour; the style would draw it in the accent.
     cursorDelegate: TextCursor {
-        color: field.color
+        color: field.color // qmllint disable unqualified
     }
     inputMethodHints: Qt.ImhNoPredictiveText
 

@@ -5,12 +5,15 @@ import QtQuick
 Rectangle {
     id: cursor
 
+    // The field the cursor blinks in.
+    readonly property TextInput field: cursor.parent as TextInput
+
     objectName: "textCursor"
     width: 2
-    visible: parent.activeFocus && !parent.readOnly && parent.selectionStart === parent.selectionEnd
+    visible: field !== null && field.activeFocus && !field.readOnly && field.selectionStart === field.selectionEnd
 
     Connections {
-        target: cursor.parent
+        target: cursor.field
         function onCursorPositionChanged() {
             // A moving cursor stays visible.
             cursor.opacity = 1;
@@ -21,9 +24,10 @@ Rectangle {
     Timer {
         id: blink
 
-        running: cursor.parent.activeFocus && !cursor.parent.readOnly && interval !== 0
+        running: cursor.field !== null && cursor.field.activeFocus && !cursor.field.readOnly
         repeat: true
-        interval: Qt.styleHints.cursorFlashTime / 2
+        // Half of the usual flash time: on, then off.
+        interval: 500
         onTriggered: cursor.opacity = cursor.opacity ? 0 : 1
         onRunningChanged: cursor.opacity = 1
     }

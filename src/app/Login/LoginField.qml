@@ -16,7 +16,7 @@ TextField {
     selectedTextColor: Theme.barColor
 
     cursorDelegate: TextCursor {
-        color: field.cursorColor
+        color: field.cursorColor // qmllint disable unqualified
     }
 
     background: Rectangle {
