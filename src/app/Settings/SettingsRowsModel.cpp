@@ -8,6 +8,7 @@
 
 #include <QPointer>
 #include <cmath>
+#include <utility>
 
 namespace {
 SettingsManager &settings() {
@@ -137,6 +138,28 @@ void SettingsRowsModel::activate(int row) {
     if (const SettingsRows::Row *definition = rowOfType(row, SettingItemType::action)) {
         runAction(definition->key);
     }
+}
+
+namespace {
+struct KeptPosition {
+    int row = -1;
+    qreal offset = 0;
+};
+KeptPosition &keptPosition() {
+    static KeptPosition kept;
+    return kept;
+}
+} // namespace
+
+void SettingsRowsModel::keepPosition(int row, qreal offset) {
+    keptPosition() = {row, offset};
+}
+
+QVariant SettingsRowsModel::takeKeptPosition() {
+    const KeptPosition kept = std::exchange(keptPosition(), {});
+    if (kept.row < 0 || kept.row >= rowCount())
+        return {};
+    return QVariantMap{{QStringLiteral("row"), kept.row}, {QStringLiteral("offset"), kept.offset}};
 }
 
 QString SettingsRowsModel::appVersion() const {

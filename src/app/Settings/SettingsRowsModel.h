@@ -59,6 +59,14 @@ public:
     // The version of this build, for the about dialog.
     QString appVersion() const;
 
+    // Where the screen was when it went away: the row that the user last changed (else the first row
+    // in view) and its distance from the window's top edge. A theme or scaling change rebuilds the
+    // whole window; the new screen opens there again, so the control just used stays under the
+    // pointer. Kept for the process, taken once.
+    Q_INVOKABLE void keepPosition(int row, qreal offset);
+    // {row, offset} as kept, or an empty value when nothing is kept; forgets it.
+    Q_INVOKABLE QVariant takeKeptPosition();
+
 signals:
     void aboutDialogRequested();
     void logoutConfirmationRequested();
