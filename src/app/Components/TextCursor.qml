@@ -6,14 +6,14 @@ Rectangle {
     id: cursor
 
     // The field the cursor blinks in.
-    readonly property TextInput field: cursor.parent as TextInput
+    readonly property TextInput input: cursor.parent as TextInput
 
     objectName: "textCursor"
     width: 2
-    visible: field !== null && field.activeFocus && !field.readOnly && field.selectionStart === field.selectionEnd
+    visible: input !== null && input.activeFocus && !input.readOnly && input.selectionStart === input.selectionEnd
 
     Connections {
-        target: cursor.field
+        target: cursor.input
         function onCursorPositionChanged() {
             // A moving cursor stays visible.
             cursor.opacity = 1;
@@ -24,7 +24,7 @@ Rectangle {
     Timer {
         id: blink
 
-        running: cursor.field !== null && cursor.field.activeFocus && !cursor.field.readOnly
+        running: cursor.input !== null && cursor.input.activeFocus && !cursor.input.readOnly
         repeat: true
         // Half of the usual flash time: on, then off.
         interval: 500
