@@ -6,6 +6,7 @@
 #include "FirstFrame.h"
 #include "ProgramEntries.h"
 #include "ScreenshotTour.h"
+#include "TextFonts.h"
 
 #include "EntityManagers/DetachedTask.h"
 #include "Localization/AppLocalizations.h"
@@ -66,6 +67,7 @@ int runMainWindow(int &argc, char **argv) {
     }
     if (!ClientSetup::apply(parser) || !ClientSetup::chooseRenderer(parser))
         return 2;
+    TextFonts::install();
     application.setWindowIcon(QIcon(QStringLiteral(":/Tavuna/lib/Resources/app_icon_128.png")));
     const auto notifications = ClientSetup::installDesktopNotifications();
     FileDialogRequests::installAsFileOpenDialog();
