@@ -158,6 +158,17 @@
     </message>
 </context>
 <context>
+    <name>FileDialogHost</name>
+    <message>
+        <source>All files (*)</source>
+        <translation>Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>Pictures (*.png *.jpg *.jpeg *.gif *.webp *.bmp)</source>
+        <translation>Bilder (*.png *.jpg *.jpeg *.gif *.webp *.bmp)</translation>
+    </message>
+</context>
+<context>
     <name>GroupSettingsViewController</name>
     <message>
         <source>Create group</source>
