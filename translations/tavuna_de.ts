@@ -165,6 +165,17 @@
     </message>
 </context>
 <context>
+    <name>FileDialogHost</name>
+    <message>
+        <source>All files (*)</source>
+        <translation>Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>Pictures (*.png *.jpg *.jpeg *.gif *.webp *.bmp)</source>
+        <translation>Bilder (*.png *.jpg *.jpeg *.gif *.webp *.bmp)</translation>
+    </message>
+</context>
+<context>
     <name>GroupSettingsViewController</name>
     <message>
         <source>Create group</source>
@@ -366,6 +377,17 @@
     <message>
         <source>tavuna (system)</source>
         <translation>tavuna (System)</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsViewController</name>
+    <message>
+        <source>Log out of tavuna?</source>
+        <translation>Von tavuna abmelden?</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
     </message>
 </context>
 <context>

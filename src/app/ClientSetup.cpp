@@ -12,13 +12,54 @@
 #include <QCoreApplication>
 #include <QQuickWindow>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 const auto screenshotOption = QStringLiteral("screenshot");
 const auto rendererOption = QStringLiteral("renderer");
 } // namespace
 
-void ClientSetup::parse(QCoreApplication &application, QCommandLineParser &parser) {
+namespace {
+// The toolkit's own options, which the window application takes out of the command line before
+// anything else reads it; with their values where they take one.
+const QStringList toolkitOptionsWithValue = {"platform",
+                                             "platformpluginpath",
+                                             "platformtheme",
+                                             "plugin",
+                                             "qwindowgeometry",
+                                             "geometry",
+                                             "qwindowtitle",
+                                             "title",
+                                             "qwindowicon",
+                                             "icon",
+                                             "session",
+                                             "display",
+                                             "name"};
+const QStringList toolkitFlags = {"reverse", "nograb", "dograb", "sync"};
+
+QStringList withoutToolkitOptions(int argc, char **argv) {
+    QStringList arguments;
+    for (int index = 0; index < argc; ++index) {
+        const QString argument = QString::fromLocal8Bit(argv[index]);
+        QString name = argument;
+        if (name.startsWith(QLatin1String("--")))
+            name.remove(0, 1);
+        if (index > 0 && name.startsWith(QLatin1Char('-'))) {
+            name.remove(0, 1);
+            if (toolkitOptionsWithValue.contains(name)) {
+                ++index;
+                continue;
+            }
+            if (toolkitFlags.contains(name) || name.startsWith(QLatin1String("qmljsdebugger=")))
+                continue;
+        }
+        arguments.append(argument);
+    }
+    return arguments;
+}
+} // namespace
+
+void ClientSetup::addOptions(QCommandLineParser &parser) {
     QCoreApplication::setApplicationName(QStringLiteral("tavuna"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TAVUNA_VERSION));
     parser.addHelpOption();
@@ -35,7 +76,28 @@ void ClientSetup::parse(QCoreApplication &application, QCommandLineParser &parse
         QStringLiteral(
             "Draw with the software renderer or OpenGL instead of the one chosen for this machine."),
         QStringLiteral("software|gl")));
+}
+
+void ClientSetup::parse(QCoreApplication &application, QCommandLineParser &parser) {
+    addOptions(parser);
     parser.process(application);
+}
+
+void ClientSetup::answerWithoutDisplay(int &argc, char **argv) {
+    const QStringList arguments = withoutToolkitOptions(argc, argv);
+    QCommandLineParser parser;
+    addOptions(parser);
+    if (!parser.parse(arguments)) {
+        std::fprintf(stderr, "tavuna: %s\nTry tavuna --help.\n", qPrintable(parser.errorText()));
+        std::exit(usageErrorExitCode);
+    }
+    if (!parser.isSet(QStringLiteral("help")) && !parser.isSet(QStringLiteral("help-all")) &&
+        !parser.isSet(QStringLiteral("version")))
+        return;
+    // Answered the way the window's start would answer it, from an application object that needs
+    // no window system: over ssh, in a package check or in a terminal without a desktop.
+    QCoreApplication application(argc, argv);
+    parser.process(arguments);
 }
 
 QString ClientSetup::screenshotDirectory(const QCommandLineParser &parser) {

@@ -1,8 +1,10 @@
 #include "FirstFrame.h"
+#include "Logging/LogCategories.h"
 
 #include <QCoreApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
+#include <QScreen>
 #include <memory>
 #include <utility>
 
@@ -42,4 +44,16 @@ void exitAfterFirstFrameIfAsked(QQmlApplicationEngine &engine) {
     if (!windowOf(engine))
         return; // a failed load already ends the program
     afterFirstFrame(engine, [] { QCoreApplication::exit(0); });
+}
+
+void logFirstWindowSize(QQmlApplicationEngine &engine) {
+    const QQuickWindow *window = windowOf(engine);
+    if (!window || !window->screen())
+        return;
+    const QSize free = window->screen()->availableGeometry().size();
+    qCDebug(lcUi).noquote() << QStringLiteral("first window: %1x%2, screen's free area: %3x%4")
+                                   .arg(window->width())
+                                   .arg(window->height())
+                                   .arg(free.width())
+                                   .arg(free.height());
 }

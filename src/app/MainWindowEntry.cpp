@@ -6,6 +6,7 @@
 #include "FirstFrame.h"
 #include "ProgramEntries.h"
 #include "ScreenshotTour.h"
+#include "TextFonts.h"
 
 #include "EntityManagers/DetachedTask.h"
 #include "Localization/AppLocalizations.h"
@@ -40,7 +41,8 @@ QCoro::Task<> startMainWindow(QQmlApplicationEngine *engine, QString screenshotD
         co_return;
     }
     engine->load(QUrl(QStringLiteral("qrc:/Tavuna/Shell/Main.qml")));
-    afterFirstFrame(*engine, [] {
+    afterFirstFrame(*engine, [engine] {
+        logFirstWindowSize(*engine);
         startDetached(AppStartup::initDesktopNotifications(), QStringLiteral("setting up notifications"));
     });
     if (!screenshotDirectory.isEmpty()) {
@@ -53,6 +55,7 @@ QCoro::Task<> startMainWindow(QQmlApplicationEngine *engine, QString screenshotD
 } // namespace
 
 int runMainWindow(int &argc, char **argv) {
+    ClientSetup::answerWithoutDisplay(argc, argv);
     QGuiApplication application(argc, argv);
     QCommandLineParser parser;
     ClientSetup::parse(application, parser);
@@ -71,6 +74,7 @@ int runMainWindow(int &argc, char **argv) {
     LocalStore &localStore = LocalStore::defaultStore();
     if (localStore.root().isEmpty())
         localStore.setRoot(LocalStore::defaultRoot());
+    TextFonts::install();
     application.setWindowIcon(QIcon(QStringLiteral(":/Tavuna/lib/Resources/app_icon_128.png")));
     const auto notifications = ClientSetup::installDesktopNotifications();
     FileDialogRequests::installAsFileOpenDialog();

@@ -1,5 +1,6 @@
-// `cpack -G DEB` builds the package; unpacked into a temporary root it holds the installation below
-// /usr, depends on the libraries the programs link and on the QML modules they load, and runs.
+// `cpack -G DEB` builds the package; Debian's own checks find nothing to warn about; unpacked into a
+// temporary root it holds the installation below /usr, depends on the libraries the programs link
+// and on the QML modules they load, and runs.
 #include "InstalledTree.h"
 #include "ToolRun.h"
 
@@ -17,6 +18,12 @@ TEST(DebianPackageTest, UnpackedPackageHoldsTheInstallationAndRuns) {
     ASSERT_EQ(packages.size(), 1) << packed.output.toStdString();
     const QString package = scratch.filePath("out/" + packages.first());
     EXPECT_EQ(packages.first(), QStringLiteral("tavuna_" TAVUNA_VERSION "_amd64.deb"));
+
+    // Errors and warnings both fail; the informational tags are only hints.
+    const ToolRun checked = runTool("lintian", {"--fail-on", "error,warning", package});
+    EXPECT_EQ(checked.exitCode, 0) << checked.output.toStdString() << checked.errors.toStdString();
+    for (const QString &line : checked.output.split('\n'))
+        EXPECT_FALSE(line.startsWith("E: ") || line.startsWith("W: ")) << line.toStdString();
 
     const ToolRun fields = runTool("dpkg-deb", {"--field", package, "Package", "Version", "Depends"});
     EXPECT_TRUE(fields.output.contains("Package: tavuna")) << fields.output.toStdString();

@@ -97,6 +97,47 @@ TEST_F(InstallTreeTest, MetainfoPassesTheValidatorAndDescribesThisRelease) {
     EXPECT_FALSE(newest.firstChildElement("description").text().trimmed().isEmpty());
 }
 
+// Every option a program's --help lists is in its manual page, and the page is of this version.
+TEST_F(InstallTreeTest, ManualPagesDescribeEveryOptionOfTheirProgram) {
+    for (const QString program : {QStringLiteral("tavuna"), QStringLiteral("tavuna-cli")}) {
+        const ToolRun page = runTool("gzip", {"-dc", path(InstalledTree::manualPage(program))});
+        ASSERT_EQ(page.exitCode, 0) << program.toStdString();
+        EXPECT_TRUE(
+            page.output.startsWith(QStringLiteral(".TH %1 1 ").arg(program.toUpper()).toUtf8().constData()))
+            << page.output.left(80).toStdString();
+        EXPECT_TRUE(page.output.section('\n', 0, 0).contains(QStringLiteral("\"tavuna " TAVUNA_VERSION "\"")))
+            << page.output.section('\n', 0, 0).toStdString();
+
+        const ToolRun help = runTool(path("bin/" + program), {"--help"});
+        ASSERT_EQ(help.exitCode, 0) << program.toStdString();
+        static const QRegularExpression longOption(R"((?:^|\s|\[)--([a-z][a-z-]*))");
+        QStringList options;
+        for (auto match = longOption.globalMatch(help.output); match.hasNext();)
+            options.append(match.next().captured(1));
+        options.removeDuplicates();
+        EXPECT_GE(options.size(), 8) << help.output.toStdString();
+        for (const QString &option : options) {
+            // Roff writes a hyphen in an option's name as \-.
+            const QString written = "\\-\\-" + QString(option).replace("-", "\\-");
+            EXPECT_TRUE(page.output.contains(written))
+                << program.toStdString() << ": --" << option.toStdString();
+        }
+    }
+}
+
+// The package's own files for Debian: a machine-readable copyright file and a changelog whose newest
+// entry is this version.
+TEST_F(InstallTreeTest, DebianDocumentationNamesThisVersion) {
+    QFile copyright(path(InstalledTree::copyright));
+    ASSERT_TRUE(copyright.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(copyright.readLine().startsWith(
+        "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/"));
+    const ToolRun changelog = runTool("gzip", {"-dc", path(InstalledTree::changelog)});
+    ASSERT_EQ(changelog.exitCode, 0);
+    EXPECT_TRUE(changelog.output.startsWith("tavuna (" TAVUNA_VERSION ") "))
+        << changelog.output.toStdString();
+}
+
 TEST_F(InstallTreeTest, TimerUnitsPassSystemdsCheckAndRunEveryQuarterHour) {
     // systemd checks user units against a runtime directory of the user's (the test's private one).
     const ToolRun verified = runTool("systemd-analyze", {"verify", "--user", path(InstalledTree::timerUnit),

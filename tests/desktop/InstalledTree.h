@@ -9,6 +9,12 @@ inline const QString desktopEntry = QStringLiteral("share/applications/app.tavun
 inline const QString metainfo = QStringLiteral("share/metainfo/app.tavuna.desktop.metainfo.xml");
 inline const QString serviceUnit = QStringLiteral("lib/systemd/user/tavuna-background-check.service");
 inline const QString timerUnit = QStringLiteral("lib/systemd/user/tavuna-background-check.timer");
+inline const QString copyright = QStringLiteral("share/doc/tavuna/copyright");
+inline const QString changelog = QStringLiteral("share/doc/tavuna/changelog.gz");
+// The manual page of a program, as installed.
+inline QString manualPage(const QString &program) {
+    return QStringLiteral("share/man/man1/%1.1.gz").arg(program);
+}
 
 inline QStringList files() {
     return {QStringLiteral("bin/tavuna"),
@@ -20,7 +26,11 @@ inline QStringList files() {
             QStringLiteral("share/icons/hicolor/256x256/apps/app.tavuna.desktop.png"),
             QStringLiteral("share/icons/hicolor/scalable/apps/app.tavuna.desktop.svg"),
             serviceUnit,
-            timerUnit};
+            timerUnit,
+            copyright,
+            changelog,
+            manualPage(QStringLiteral("tavuna")),
+            manualPage(QStringLiteral("tavuna-cli"))};
 }
 
 // Every regular file below a directory, relative to it, sorted.

@@ -12,6 +12,10 @@ TextField {
     color: Theme.inputText
     placeholderTextColor: Theme.text.listDate.color
     selectByMouse: true
+    // The cursor is of the text's colour; the style would draw it in the accent.
+    cursorDelegate: TextCursor {
+        color: field.color // qmllint disable unqualified
+    }
     inputMethodHints: Qt.ImhNoPredictiveText
 
     IconView {

@@ -40,7 +40,7 @@ bool ImageSelection::removable() const {
 }
 
 void ImageSelection::choose() {
-    startDetached(_files.showFileSelect(), QStringLiteral("choosing a picture"));
+    startDetached(_files.showFileSelect(FileOpenDialog::Kind::picture), QStringLiteral("choosing a picture"));
 }
 
 void ImageSelection::remove() {

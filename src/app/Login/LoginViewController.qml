@@ -8,8 +8,6 @@ import Tavuna
 Rectangle {
     id: login
 
-    // Field underlines in every state.
-    readonly property color fieldBorder: "#FFCCCCCC"
     readonly property color fieldText: Theme.text.loginLabel.color
 
     function submit() {
@@ -19,7 +17,6 @@ Rectangle {
     objectName: "loginView"
     color: Theme.barColor
     Material.theme: Material.Dark
-    Material.accent: fieldBorder
     Material.foreground: fieldText
 
     LoginController {
@@ -66,13 +63,11 @@ Rectangle {
                 implicitHeight: Theme.textPadding.small
             }
 
-            TextField {
+            LoginField {
                 id: userField
 
                 objectName: "userField"
                 Layout.fillWidth: true
-                font: Theme.text.loginLabel.font
-                color: login.fieldText
                 inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText | Qt.ImhEmailCharacters
                 focus: true
                 onAccepted: passwordField.forceActiveFocus()
@@ -91,13 +86,11 @@ Rectangle {
                 implicitHeight: Theme.textPadding.small
             }
 
-            TextField {
+            LoginField {
                 id: passwordField
 
                 objectName: "passwordField"
                 Layout.fillWidth: true
-                font: Theme.text.loginLabel.font
-                color: login.fieldText
                 echoMode: TextInput.Password
                 passwordCharacter: "•"
                 inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText | Qt.ImhSensitiveData

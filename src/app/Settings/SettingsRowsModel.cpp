@@ -8,6 +8,7 @@
 
 #include <QPointer>
 #include <cmath>
+#include <utility>
 
 namespace {
 SettingsManager &settings() {
@@ -139,6 +140,28 @@ void SettingsRowsModel::activate(int row) {
     }
 }
 
+namespace {
+struct KeptPosition {
+    int row = -1;
+    qreal offset = 0;
+};
+KeptPosition &keptPosition() {
+    static KeptPosition kept;
+    return kept;
+}
+} // namespace
+
+void SettingsRowsModel::keepPosition(int row, qreal offset) {
+    keptPosition() = {row, offset};
+}
+
+QVariant SettingsRowsModel::takeKeptPosition() {
+    const KeptPosition kept = std::exchange(keptPosition(), {});
+    if (kept.row < 0 || kept.row >= rowCount())
+        return {};
+    return QVariantMap{{QStringLiteral("row"), kept.row}, {QStringLiteral("offset"), kept.offset}};
+}
+
 QString SettingsRowsModel::appVersion() const {
     return ::appVersion();
 }
@@ -163,9 +186,17 @@ void SettingsRowsModel::changed(int row, const QList<int> &roles) {
     emit dataChanged(at, at, roles);
 }
 
+void SettingsRowsModel::logOut() {
+    SettingsRowActions::run(QStringLiteral("logout"));
+}
+
 void SettingsRowsModel::runAction(const QString &key) {
     if (key == QLatin1String("showAboutDialog")) {
         emit aboutDialogRequested();
+        return;
+    }
+    if (key == QLatin1String("logout")) {
+        emit logoutConfirmationRequested();
         return;
     }
     SettingsRowActions::run(key, [model = QPointer(this), key] {

@@ -50,14 +50,26 @@ public:
     Q_INVOKABLE void sliderReleased(int row);
     // Drop-down rows: writes the chosen value, starts saving, then runs the action.
     Q_INVOKABLE void select(int row, const QString &value);
-    // Action rows: runs the action.
+    // Action rows: runs the action. Logging out asks first (logoutConfirmationRequested): it is the
+    // first row, under the pointer right after signing in again.
     Q_INVOKABLE void activate(int row);
+    // The user confirmed: ends the session.
+    Q_INVOKABLE void logOut();
 
     // The version of this build, for the about dialog.
     QString appVersion() const;
 
+    // Where the screen was when it went away: the row that the user last changed (else the first row
+    // in view) and its distance from the window's top edge. A theme or scaling change rebuilds the
+    // whole window; the new screen opens there again, so the control just used stays under the
+    // pointer. Kept for the process, taken once.
+    Q_INVOKABLE void keepPosition(int row, qreal offset);
+    // {row, offset} as kept, or an empty value when nothing is kept; forgets it.
+    Q_INVOKABLE QVariant takeKeptPosition();
+
 signals:
     void aboutDialogRequested();
+    void logoutConfirmationRequested();
 
 private:
     // The row when it exists and is of this kind; logs and gives null otherwise.

@@ -16,10 +16,65 @@ Item {
         id: rows
 
         onAboutDialogRequested: aboutDialog.open()
+        onLogoutConfirmationRequested: {
+            const dialog = AlertDialogManager.getAlertDialog(screen, qsTr("Log out of tavuna?"), "", {
+                cancelButtonText: qsTr("Cancel"),
+                okButtonFunction: () => {
+                    rows.logOut();
+                    dialog.close();
+                }
+            });
+            dialog.objectName = "logoutConfirmation";
+            dialog.open();
+        }
     }
 
     ListView {
         id: list
+
+        // The row the user changed last; -1 before any change.
+        property int lastChangedRow: -1
+        // Until the kept position is applied, the first layout's scrolling must not replace it.
+        property bool positionRestored: false
+
+        // The changed row when it is in view, else the first row in view, and its distance from
+        // the window's top edge (the app bar above grows with the scaling), for the screen that
+        // replaces this one.
+        function keepPosition() {
+            let row = list.lastChangedRow;
+            let item = row >= 0 ? list.itemAtIndex(row) : null;
+            if (!item || item.y + item.height < list.contentY || item.y > list.contentY + list.height) {
+                row = list.indexAt(0, list.contentY);
+                item = row >= 0 ? list.itemAtIndex(row) : null;
+            }
+            if (item)
+                rows.keepPosition(row, list.mapToItem(null, 0, item.y - list.contentY).y);
+        }
+
+        function restorePosition() {
+            const kept = rows.takeKeptPosition();
+            list.positionRestored = true;
+            if (!kept)
+                return;
+            list.positionViewAtIndex(kept.row, ListView.Beginning);
+            const item = list.itemAtIndex(kept.row);
+            if (!item)
+                return;
+            const highest = list.originY + Math.max(0, list.contentHeight - list.height);
+            const listTop = list.mapToItem(null, 0, 0).y;
+            list.contentY = Math.max(list.originY, Math.min(highest, listTop + item.y - kept.offset));
+            list.keepPosition();
+        }
+
+        // Kept all along: the rebuild replaces this screen at once, without a last word.
+        onContentYChanged: {
+            if (positionRestored)
+                keepPosition();
+        }
+        onLastChangedRowChanged: {
+            if (positionRestored)
+                keepPosition();
+        }
 
         objectName: "settingsList"
         anchors.fill: parent
@@ -52,13 +107,23 @@ Item {
             textsByValue: valueTexts
 
             onSettingChanged: {
+                if (item.ListView.view)
+                    item.ListView.view.lastChangedRow = index;
                 if (settingType === "toggle")
                     item.rowsModel.toggle(index)
                 else if (settingType === "slider")
                     item.rowsModel.sliderReleased(index)
             }
-            onSliderMoved: position => item.rowsModel.sliderMoved(index, position)
-            onValueSelected: value => item.rowsModel.select(index, value)
+            onSliderMoved: position => {
+                if (item.ListView.view)
+                    item.ListView.view.lastChangedRow = index;
+                item.rowsModel.sliderMoved(index, position);
+            }
+            onValueSelected: value => {
+                if (item.ListView.view)
+                    item.ListView.view.lastChangedRow = index;
+                item.rowsModel.select(index, value);
+            }
 
             // Only action rows react to a tap on the row; the others leave taps to their control.
             ItemDelegate {
@@ -75,6 +140,14 @@ Item {
                 }
             }
         }
+    }
+
+    // Built anew after a theme or scaling change: open where the screen before this one was, once
+    // the list has laid out its rows.
+    Timer {
+        interval: 0
+        running: true
+        onTriggered: list.restorePosition()
     }
 
     AboutDialog {

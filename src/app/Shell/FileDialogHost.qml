@@ -2,7 +2,9 @@ import QtQuick
 import QtQuick.Dialogs
 import Tavuna
 
-// The window's file-open dialog, opened whenever a screen chooses files (any number, of any type).
+// The window's file-open dialog, opened whenever a screen chooses files (any number). Attachments
+// may be of any type and start in the home folder; a picture starts in the pictures folder with
+// images offered first. Never the folder the program was started from.
 Item {
     id: host
 
@@ -17,7 +19,11 @@ Item {
 
     Connections {
         target: FileDialogRequests
-        function onOpenRequested() {
+        function onOpenRequested(picture: bool, folder: url) {
+            const anyFile = qsTr("All files (*)");
+            dialog.nameFilters = picture ? [qsTr("Pictures (*.png *.jpg *.jpeg *.gif *.webp *.bmp)"), anyFile] : [anyFile];
+            dialog.selectedNameFilter.index = 0;
+            dialog.currentFolder = folder;
             dialog.open();
             FileDialogRequests.drawDialogsFlat(host);
         }

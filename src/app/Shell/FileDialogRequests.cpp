@@ -1,9 +1,12 @@
 #include "FileDialogRequests.h"
 
 #include <QCoro/QCoroSignal>
+#include <QDir>
+#include <QFileInfo>
 #include <QQmlContext>
 #include <QQmlProperty>
 #include <QQuickWindow>
+#include <QStandardPaths>
 #include <stdexcept>
 
 FileDialogRequests &FileDialogRequests::instance() {
@@ -41,13 +44,20 @@ void FileDialogRequests::drawDialogsFlat(QQuickItem *item) {
     }
 }
 
-QCoro::Task<QStringList> QuickFileOpenDialog::chooseFiles() {
+QUrl FileDialogRequests::startFolder(FileOpenDialog::Kind kind) {
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (kind == FileOpenDialog::Kind::picture && !pictures.isEmpty() && QFileInfo(pictures).isDir())
+        return QUrl::fromLocalFile(pictures);
+    return QUrl::fromLocalFile(QDir::homePath());
+}
+
+QCoro::Task<QStringList> QuickFileOpenDialog::chooseFiles(Kind kind) {
     FileDialogRequests &requests = FileDialogRequests::instance();
     if (!requests.hasHost()) {
         throw std::runtime_error("no window to show the file dialog in");
     }
     // Listening before asking: a dialog that answers at once is not missed.
     auto answer = qCoro(&requests, &FileDialogRequests::finished);
-    emit requests.openRequested();
+    emit requests.openRequested(kind == Kind::picture, FileDialogRequests::startFolder(kind));
     co_return co_await std::move(answer);
 }

@@ -31,8 +31,13 @@ public:
     // without which the software renderer would leave the whole dialog out.
     Q_INVOKABLE static void drawDialogsFlat(QQuickItem *item);
 
+    // Where the dialog starts: the pictures folder for a picture, the home folder otherwise (and
+    // when there is no pictures folder).
+    static QUrl startFolder(FileOpenDialog::Kind kind);
+
 signals:
-    void openRequested();
+    // A picture is asked for: images are offered first. The dialog opens in the folder given.
+    void openRequested(bool picture, const QUrl &folder);
     void finished(const QStringList &paths);
 
 private:
@@ -44,5 +49,5 @@ private:
 // The file-open dialog of the window, for the file selection.
 class QuickFileOpenDialog : public FileOpenDialog {
 public:
-    QCoro::Task<QStringList> chooseFiles() override;
+    QCoro::Task<QStringList> chooseFiles(Kind kind) override;
 };

@@ -52,7 +52,7 @@ QString tooLargeText(const QString &name, qint64 size) {
 FileSelectManager::FileSelectManager(QObject *parent)
     : QObject(parent) {}
 
-QCoro::Task<bool> FileSelectManager::showFileSelect() {
+QCoro::Task<bool> FileSelectManager::showFileSelect(FileOpenDialog::Kind kind) {
     _handlingChannel = true;
     _errorText.reset();
     // The screen, and this manager with it, may close while the dialog is open.
@@ -60,7 +60,7 @@ QCoro::Task<bool> FileSelectManager::showFileSelect() {
     QList<SelectedFile> chosen;
     std::optional<QString> failure;
     try {
-        const QStringList paths = co_await FileOpenDialog::current().chooseFiles();
+        const QStringList paths = co_await FileOpenDialog::current().chooseFiles(kind);
         for (const QString &path : paths)
             chosen.append(SelectedFile{path, std::nullopt});
     } catch (const std::exception &error) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Files/SelectedFile.h"
+#include "Platform/FileOpenDialog.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>
@@ -53,7 +54,7 @@ public:
     }
 
     // Opens the file-open dialog and makes its result the selection; completes with true.
-    QCoro::Task<bool> showFileSelect();
+    QCoro::Task<bool> showFileSelect(FileOpenDialog::Kind kind = FileOpenDialog::Kind::anyFile);
     // Appends dropped files to the selection, duplicates included.
     void droppedFiles(const QList<SelectedFile> &files);
     bool hasSelectedFiles() const {

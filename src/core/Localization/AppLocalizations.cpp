@@ -3,6 +3,7 @@
 #include "Localization/LocalizationLookup.h"
 #include "Logging/LogCategories.h"
 
+#include <QLibraryInfo>
 #include <QLocale>
 #include <unicode/locid.h>
 
@@ -75,6 +76,10 @@ AppLocalizationsDe::AppLocalizationsDe() {
     if (!_translator.load(QString::fromLatin1(translationFile)))
         qCWarning(lcLocale).noquote() << QStringLiteral("could not load the German texts from %1")
                                              .arg(QString::fromLatin1(translationFile));
+    const QString toolkitDirectory = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    if (!_toolkitTranslator.load(QStringLiteral("qt_de"), toolkitDirectory))
+        qCWarning(lcLocale).noquote()
+            << QStringLiteral("could not load the toolkit's German texts from %1").arg(toolkitDirectory);
 }
 
 QString AppLocalizationsDe::text(const char *context, const char *sourceText) const {
@@ -83,9 +88,12 @@ QString AppLocalizationsDe::text(const char *context, const char *sourceText) co
 }
 
 void AppLocalizationsDe::installTranslator() {
+    QCoreApplication::installTranslator(&_toolkitTranslator);
+    // Installed last, so it is asked first: the application's own wording wins.
     QCoreApplication::installTranslator(&_translator);
 }
 
 void AppLocalizationsDe::removeTranslator() {
     QCoreApplication::removeTranslator(&_translator);
+    QCoreApplication::removeTranslator(&_toolkitTranslator);
 }

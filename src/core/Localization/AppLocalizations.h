@@ -65,4 +65,6 @@ protected:
 
 private:
     QTranslator _translator;
+    // The toolkit's own texts (dialog buttons, file filters), installed with the application's.
+    QTranslator _toolkitTranslator;
 };

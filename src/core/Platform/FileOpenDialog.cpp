@@ -5,7 +5,7 @@
 namespace {
 class MissingFileOpenDialog : public FileOpenDialog {
 public:
-    QCoro::Task<QStringList> chooseFiles() override {
+    QCoro::Task<QStringList> chooseFiles(Kind) override {
         throw std::runtime_error("no file-open dialog is available");
         co_return {};
     }

@@ -14,7 +14,11 @@ public:
     // Installs the dialog the process uses (nullptr: none) and returns the previous one.
     static std::unique_ptr<FileOpenDialog> install(std::unique_ptr<FileOpenDialog> dialog);
 
-    // Lets the user choose any number of files of any type; completes with their local paths,
-    // empty when the dialog was cancelled. Throws std::exception when the dialog cannot be shown.
-    virtual QCoro::Task<QStringList> chooseFiles() = 0;
+    // What the files are for: any file (attachments), or a picture, for which the dialog offers
+    // images first and opens where pictures are kept.
+    enum class Kind { anyFile, picture };
+
+    // Lets the user choose any number of files; completes with their local paths, empty when the
+    // dialog was cancelled. Throws std::exception when the dialog cannot be shown.
+    virtual QCoro::Task<QStringList> chooseFiles(Kind kind) = 0;
 };

@@ -167,9 +167,16 @@ TEST_F(SettingsActionsTest, LettingGoOfTheScalingSliderAppliesTheFactorAndPublis
     EXPECT_EQ(waitForStored("uiScaling", "110"), "110");
 }
 
-TEST_F(SettingsActionsTest, LogoutEndsTheSessionOnTheService) {
+TEST_F(SettingsActionsTest, LogoutAsksFirstAndTheConfirmationEndsTheSessionOnTheService) {
     settings().setValue(SettingsManager::passwordKey, QStringLiteral("secret"));
+    QSignalSpy asked(&model, &SettingsRowsModel::logoutConfirmationRequested);
     model.activate(row("logout"));
+    EXPECT_EQ(asked.size(), 1);
+    QTest::qWait(200);
+    EXPECT_TRUE(server->received().empty());
+    EXPECT_TRUE(settings().hasLoginCredentials());
+
+    model.logOut();
     const auto received = waitForRequestTo("/v3/logout");
     ASSERT_FALSE(received.empty());
     EXPECT_EQ(received.front().path, "/v3/logout");

@@ -2,7 +2,10 @@
 #include "QuickWindowHelpers.h"
 #include "SettingsFixture.h"
 
+#include "Localization/AppLocalizations.h"
+
 #include <QQuickWindow>
+#include <algorithm>
 
 namespace {
 const QByteArray screenSource = "import QtQuick\nimport QtQuick.Controls\nimport Tavuna\n"
@@ -130,6 +133,50 @@ TEST_F(SettingsScreenTest, TappingTheAboutRowOpensTheAboutDialog) {
     QObject *version = findByName(dialog, "aboutVersion");
     ASSERT_TRUE(version);
     EXPECT_EQ(version->property("text").toString(), "v0.9.7");
+}
+
+// Logging out is the first row, under the pointer after signing in again: a tap asks first, and only
+// the confirmation ends the session. In German too.
+TEST_F(SettingsScreenTest, TappingLogoutAsksFirstAndOnlyTheConfirmationLogsOut) {
+    struct Case {
+        bool german;
+        const char *question;
+    };
+    for (const Case &language : {Case{false, "Log out of tavuna?"}, Case{true, "Von tavuna abmelden?"}}) {
+        SCOPED_TRACE(language.question);
+        if (language.german)
+            AppLocalizations::install(std::make_unique<AppLocalizationsDe>());
+        settings().setValue(SettingsManager::passwordKey, QStringLiteral("secret"));
+        ASSERT_TRUE(show());
+        const auto confirmation = [&] { return findByName(window.get(), "logoutConfirmation"); };
+        const auto logouts = [&] {
+            const auto received = server->received();
+            return std::count_if(received.begin(), received.end(),
+                                 [](const auto &request) { return request.path == "/v3/logout"; });
+        };
+        const auto logoutsBefore = logouts();
+
+        clickAt(rowItem("logout"));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return confirmation() && confirmation()->property("opened").toBool(); }));
+        EXPECT_EQ(findByName(confirmation(), "alertTitle")->property("text").toString(),
+                  QString::fromUtf8(language.question));
+        clickAt(findItem(confirmation(), "alertButton1")); // Cancel
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !confirmation(); }));
+        QTest::qWait(200);
+        EXPECT_EQ(logouts(), logoutsBefore);
+        EXPECT_TRUE(settings().hasLoginCredentials());
+
+        clickAt(rowItem("logout"));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return confirmation() && confirmation()->property("opened").toBool(); }));
+        clickAt(findItem(confirmation(), "alertButton0")); // OK
+        EXPECT_TRUE(QTest::qWaitFor([&] { return logouts() == logoutsBefore + 1; }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !settings().hasLoginCredentials(); }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !confirmation(); }));
+        window.reset();
+    }
+    AppLocalizations::install(std::make_unique<AppLocalizationsEn>());
 }
 
 // The dark theme brings its own switch thumbs; the light one keeps the toolkit's.

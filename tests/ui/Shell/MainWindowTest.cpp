@@ -18,6 +18,8 @@
 
 #include <QPointer>
 #include <QQuickItem>
+#include <QTest>
+#include <cmath>
 
 namespace {
 QString number(int value) {
@@ -107,6 +109,56 @@ TEST_F(MainWindowTest, aThemeChangeRebuildsTheWindowOnTheTabThatWasShown) {
     EXPECT_EQ(find("tabs")->property("currentIndex").toInt(), 3);
     // The window's colour follows with a short animation.
     EXPECT_TRUE(waitFor([this] { return window()->color() == QColor(0xFF0E2028); }));
+}
+
+// Moving the scaling slider rebuilds the whole window; the settings open again where they were, so
+// the slider just let go of is still under the pointer.
+TEST_F(MainWindowTest, aScalingChangeReopensTheSettingsWhereTheyWere) {
+    openWindow();
+    signInThroughForm(0);
+    click(find("tab3"));
+    QQuickItem *list = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (list = find("settingsList")) != nullptr; }));
+    const auto sliderOf = [this]() -> QQuickItem * {
+        QQuickItem *row = find("settingsRow_uiScaling");
+        return row ? findWhere(row, [](QQuickItem *item) { return item->objectName() == "settingSlider"; })
+                   : nullptr;
+    };
+    // Scrolled to the end, where the scaling row is.
+    const qreal end =
+        list->property("originY").toReal() + list->property("contentHeight").toReal() - list->height();
+    ASSERT_GT(end, 0);
+    list->setProperty("contentY", end);
+    QQuickItem *slider = nullptr;
+    ASSERT_TRUE(waitFor([&] { return (slider = sliderOf()) != nullptr; }));
+    const qreal rowTop = find("settingsRow_uiScaling")->mapToScene(QPointF(0, 0)).y();
+
+    // From 100 (the middle of five values) to 110.
+    const auto trackPoint = [](QQuickItem *on, qreal position) {
+        const qreal x =
+            on->property("leftPadding").toReal() + position * on->property("availableWidth").toReal();
+        return on->mapToScene(QPointF(x, on->height() / 2)).toPoint();
+    };
+    const QPoint pressed = trackPoint(slider, 0.5), released = trackPoint(slider, 0.75);
+    QObject *before = find("mainTabs");
+    QTest::mousePress(window(), Qt::LeftButton, {}, pressed);
+    for (int step = 1; step <= 5; ++step)
+        QTest::mouseMove(window(), pressed + (released - pressed) * step / 5);
+    QTest::mouseRelease(window(), Qt::LeftButton, {}, released);
+    ASSERT_TRUE(waitFor([&] { return find("mainTabs") && find("mainTabs") != before; }));
+    ASSERT_EQ(SettingsManager::defaultManager().getValue(QStringLiteral("uiScaling")), QStringLiteral("110"));
+
+    ASSERT_TRUE(waitFor([&] {
+        QQuickItem *row = find("settingsRow_uiScaling");
+        return row && std::abs(row->mapToScene(QPointF(0, 0)).y() - rowTop) <= 1;
+    })) << "the scaling row moved from "
+        << rowTop << " to "
+        << (find("settingsRow_uiScaling") ? find("settingsRow_uiScaling")->mapToScene(QPointF(0, 0)).y() : -1)
+        << "; list at " << find("settingsList")->property("contentY").toReal();
+    QQuickItem *after = sliderOf();
+    ASSERT_TRUE(after);
+    const QPointF pointer = after->mapFromScene(released);
+    EXPECT_TRUE(after->contains(pointer)) << pointer.x() << ", " << pointer.y();
 }
 
 TEST_F(MainWindowTest, uiScalingOf110FromTheSettingsRebuildsTheListWithRowsOf76) {

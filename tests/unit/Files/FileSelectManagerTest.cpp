@@ -20,9 +20,11 @@ public:
     std::optional<std::string> failure;
     bool waitForRelease = false;
     int opened = 0;
+    std::optional<Kind> kind;
 
-    QCoro::Task<QStringList> chooseFiles() override {
+    QCoro::Task<QStringList> chooseFiles(Kind asked) override {
         ++opened;
+        kind = asked;
         if (waitForRelease)
             co_await qCoro(this, &FakeFileOpenDialog::released);
         if (failure)
@@ -63,6 +65,14 @@ TEST_F(FileSelection, TheDialogResultReplacesTheSelection) {
     EXPECT_EQ(successes, 2);
     EXPECT_EQ(errors, 0);
     EXPECT_FALSE(manager.isHandlingChannel());
+}
+
+// Attachments may be any file; a picture is asked for as such, so the dialog can offer images.
+TEST_F(FileSelection, TheDialogIsToldWhatTheFilesAreFor) {
+    awaitTask(manager.showFileSelect());
+    EXPECT_EQ(dialog.kind, FileOpenDialog::Kind::anyFile);
+    awaitTask(manager.showFileSelect(FileOpenDialog::Kind::picture));
+    EXPECT_EQ(dialog.kind, FileOpenDialog::Kind::picture);
 }
 
 TEST_F(FileSelection, ACancelledDialogEmptiesTheSelectionAndStillSucceeds) {

@@ -69,6 +69,28 @@ TEST(AppLocalizations, InstallingASetTranslatesTheWholeProcessAndCanBeUndone) {
     EXPECT_EQ(QCoreApplication::translate("AppLocalizations", "open tavuna"), QStringLiteral("open tavuna"));
 }
 
+// The toolkit's dialogs and controls speak the application's language too.
+TEST(AppLocalizations, TheGermanSetBringsTheToolkitsOwnTexts) {
+    struct ToolkitText {
+        const char *context;
+        const char *english;
+        const char *german;
+    };
+    const ToolkitText texts[] = {{"QPlatformTheme", "Cancel", "Abbrechen"},
+                                 {"QPlatformTheme", "Open", "Öffnen"},
+                                 {"QFileDialog", "All Files (*)", "Alle Dateien (*)"}};
+    AppLocalizations::install(lookupAppLocalizations(QStringLiteral("de")));
+    for (const ToolkitText &text : texts)
+        EXPECT_EQ(QCoreApplication::translate(text.context, text.english), QString::fromUtf8(text.german));
+    // The application's own texts still come from its own set.
+    EXPECT_EQ(QCoreApplication::translate("AppLocalizations", "open tavuna"),
+              QStringLiteral("tavuna öffnen"));
+
+    AppLocalizations::install(lookupAppLocalizations(QStringLiteral("en")));
+    for (const ToolkitText &text : texts)
+        EXPECT_EQ(QCoreApplication::translate(text.context, text.english), QString::fromUtf8(text.english));
+}
+
 TEST(AppLocalizations, BackgroundTranslationFollowsTheDefaultLocale) {
     DefaultLocale::set(QStringLiteral("de_AT"));
     EXPECT_EQ(initBackgroundTranslation()->platform_notification_action(), QStringLiteral("tavuna öffnen"));
