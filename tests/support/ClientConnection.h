@@ -12,7 +12,8 @@ void connectClientTo(const ServiceProcess &service);
 
 // The end of a test's use of the client: every request still on its way is cancelled and its
 // coroutine let finish while the test's objects still exist (a request suspended when the process
-// exits would never be cleaned up), then the open connections are closed.
+// exits would never be cleaned up), the ended replies are deleted, then the open connections are
+// closed.
 void disconnectClient();
 
 // The key the tests' own loopback servers expect.
