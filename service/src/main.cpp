@@ -68,9 +68,12 @@ int main(int argc, char **argv) {
         ChangeNotifier changes(ServiceContext::currentTime(), Limits::maxHeldPollsPerUser);
         TestHooks hooks(options.testHooks);
         LoginThrottle logins;
-        // Declared after what its workers use, so that it stops them before those go away.
+        UploadBudget uploads(Limits::maxUploadsPerUser, Limits::maxUploadBytesInFlight);
+        // Declared after what their threads use, so that they stop those threads before it goes away.
+        ImageWork images(Limits::imageWorkers, Limits::maxImageCallsQueued);
         HttpServer server(options);
-        ServiceContext context{options, database, files, changes, hooks, server.scheduler(), logins};
+        ServiceContext context{options, database, files, changes, hooks, server.scheduler(),
+                               logins,  uploads,  images};
 
         if (options.seedDemo) {
             DemoSeed::seedIfEmpty(context, std::cout);
@@ -83,6 +86,7 @@ int main(int argc, char **argv) {
             server.stop();
         });
         const bool served = server.run();
+        images.stop();
         // Wake the signal thread if the server ended on its own.
         changes.stop();
         pthread_kill(signalWaiter.native_handle(), SIGTERM);

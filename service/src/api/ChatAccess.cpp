@@ -2,7 +2,7 @@
 
 #include "core/Crypto.h"
 #include "core/Limits.h"
-#include "files/FileBatch.h"
+#include "files/ImageTools.h"
 #include "http/ApiCall.h"
 #include "http/ApiError.h"
 #include "storage/MessageStore.h"
@@ -65,13 +65,22 @@ void ChatAccess::signalChatRemoved(Transaction &tx, int64_t userId, int64_t chat
     NotificationStore(tx).insert(signal);
 }
 
-std::optional<std::optional<std::string>> ChatAccess::pictureFromCall(FileBatch &batch, const ApiCall &call) {
+void ChatAccess::requirePixelBudget(const std::string &what, std::string_view bytes) {
+    const auto header = ImageTools::readHeader(bytes);
+    if (header && header->pixels() > Limits::maxImagePixels) {
+        throw ApiError(codeBadRequest, 413,
+                       what + " is a picture of " + std::to_string(header->pixels()) + " pixels, more than " +
+                           std::to_string(Limits::maxImagePixels));
+    }
+}
+
+std::optional<std::optional<FileStore::Picture>> ChatAccess::pictureFromCall(const ApiCall &call) {
     const auto data = call.text("imageData");
     if (!data) {
         return std::nullopt;
     }
     if (data->empty()) {
-        return std::optional<std::string>(); // the picture is removed
+        return std::optional<FileStore::Picture>(); // the picture is removed
     }
     const auto bytes = Crypto::base64Decode(*data);
     if (!bytes) {
@@ -81,9 +90,10 @@ std::optional<std::optional<std::string>> ChatAccess::pictureFromCall(FileBatch 
         throw ApiError(codeBadRequest, 413,
                        "imageData is larger than " + std::to_string(Limits::maxFileBytes) + " bytes");
     }
-    auto path = batch.savePicture(*bytes);
-    if (!path) {
+    requirePixelBudget("imageData", *bytes);
+    auto picture = FileStore::preparePicture(*bytes);
+    if (!picture) {
         throw ApiError::badRequest("imageData is not a picture");
     }
-    return path;
+    return picture;
 }

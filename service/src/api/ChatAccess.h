@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ServiceContext.h"
+#include "files/FileStore.h"
 #include "storage/ChatStore.h"
 #include "storage/Database.h"
 
@@ -10,7 +11,6 @@
 #include <vector>
 
 struct ApiCall;
-class FileBatch;
 
 // Checks and side effects shared by the chat and message calls.
 class ChatAccess {
@@ -28,7 +28,9 @@ public:
                            int64_t userId, int64_t now);
     // The hidden signal that tells a user's clients that the chat is gone for them.
     static void signalChatRemoved(Transaction &tx, int64_t userId, int64_t chatId, int64_t now);
-    // A chat picture from the "imageData" parameter (base64), written into the batch; nothing when
-    // the parameter is absent, an empty path when it asks to remove the picture.
-    static std::optional<std::optional<std::string>> pictureFromCall(FileBatch &batch, const ApiCall &call);
+    // A chat picture from the "imageData" parameter (base64), made ready but not yet stored; nothing
+    // when the parameter is absent, an empty picture when it asks to remove the picture.
+    static std::optional<std::optional<FileStore::Picture>> pictureFromCall(const ApiCall &call);
+    // Refuses a picture whose header claims more pixels than the service decodes (413).
+    static void requirePixelBudget(const std::string &what, std::string_view bytes);
 };

@@ -3,7 +3,6 @@
 #include "api/ChatAccess.h"
 #include "api/JsonViews.h"
 #include "core/Limits.h"
-#include "files/FileBatch.h"
 #include "http/ApiError.h"
 #include "http/ApiRouter.h"
 
@@ -65,21 +64,23 @@ json createGroup(ServiceContext &context, ApiCall &call, std::vector<int64_t> id
         ChatAccess::requireUsers(tx, ids);
         tx.commit();
     }
-    FileBatch batch(context.files);
-    std::optional<std::string> picture;
+    std::optional<FileStore::Picture> picture;
     if (call.text("imageFilename") && call.text("imageData")) {
-        picture = ChatAccess::pictureFromCall(batch, call).value_or(std::nullopt);
+        picture = ChatAccess::pictureFromCall(call).value_or(std::nullopt);
     }
     Transaction tx(context.database);
     ChatAccess::requireUsers(tx, ids);
     ChatStore chats(tx);
-    const int64_t chatId = chats.create(chatTypeGroup, name, picture, call.now);
+    if (picture) {
+        context.files.storePicture(*picture);
+    }
+    const int64_t chatId =
+        chats.create(chatTypeGroup, name, picture ? std::optional(picture->path) : std::nullopt, call.now);
     for (const int64_t id : ids) {
         chats.addMember(chatId, id, call.now);
     }
     json chat = JsonViews(tx, call.userId).chat(chatId);
     tx.commit();
-    batch.keep();
     context.changes.touch(ids, call.now);
     return {{"conversation", std::move(chat)}};
 }
@@ -108,8 +109,7 @@ json updateGroup(ServiceContext &context, ApiCall &call) {
         ChatAccess::requireGroupMember(tx, chatId, call.userId);
         tx.commit();
     }
-    FileBatch batch(context.files);
-    const auto picture = ChatAccess::pictureFromCall(batch, call);
+    const auto picture = ChatAccess::pictureFromCall(call);
     Transaction tx(context.database);
     ChatAccess::requireGroupMember(tx, chatId, call.userId);
     ChatStore chats(tx);
@@ -117,12 +117,14 @@ json updateGroup(ServiceContext &context, ApiCall &call) {
         chats.rename(chatId, *name, call.now);
     }
     if (picture) {
-        chats.setPicture(chatId, *picture, call.now);
+        if (*picture) {
+            context.files.storePicture(**picture);
+        }
+        chats.setPicture(chatId, *picture ? std::optional((*picture)->path) : std::nullopt, call.now);
     }
     const auto members = chats.memberIds(chatId);
     json chat = JsonViews(tx, call.userId).chat(chatId);
     tx.commit();
-    batch.keep();
     context.changes.touch(members, call.now);
     return {{"conversation", std::move(chat)}};
 }
@@ -193,11 +195,13 @@ json removeMembers(ServiceContext &context, ApiCall &call) {
 void GroupApi::registerRoutes(ApiRouter &router) {
     ServiceContext &context = router.context();
     // Both may carry a group picture.
-    router.post(
-        "/conversations", Access::session, [&context](ApiCall &call) { return createChat(context, call); },
-        Limits::maxUploadBodyBytes);
-    router.post(R"(/conversations/(\d+))", Access::session,
-                [&context](ApiCall &call) { return updateGroup(context, call); }, Limits::maxUploadBodyBytes);
+    const auto carriesPicture = [](const ApiCall &call) {
+        return !call.text("imageData").value_or("").empty();
+    };
+    router.postUpload(
+        "/conversations", [&context](ApiCall &call) { return createChat(context, call); }, carriesPicture);
+    router.postUpload(R"(/conversations/(\d+))",
+                      [&context](ApiCall &call) { return updateGroup(context, call); }, carriesPicture);
     router.del(R"(/conversations/(\d+))", Access::session,
                [&context](ApiCall &call) { return deleteGroup(context, call); });
     router.post(R"(/conversations/(\d+)/users)", Access::session,

@@ -1,5 +1,6 @@
 #include "api/JsonViews.h"
 
+#include "core/Limits.h"
 #include "files/FileStore.h"
 
 using nlohmann::json;
@@ -83,8 +84,23 @@ json JsonViews::messageWithoutQuote(const MessageRecord &m, bool withReplies) {
     }
     value["attachments"] = std::move(attachments);
     if (withReplies) {
+        // A few replies come along; a message with more carries the counts of all of them instead,
+        // and the rest come from its replies call.
+        MessageStore messages(tx_);
+        auto shown = messages.replies(m.id, 0, static_cast<int>(Limits::maxRepliesPerMessage) + 1);
+        if (shown.size() > Limits::maxRepliesPerMessage) {
+            shown.resize(Limits::maxRepliesPerMessage);
+            const ReplyCounts counts = messages.replyCounts(m.id, Limits::maxReactionTexts);
+            json byText = json::array();
+            for (const auto &[text, count] : counts.byText) {
+                byText.push_back({{"text", text}, {"count", count}});
+            }
+            value["repliesCount"] = counts.total;
+            value["lastReplyID"] = counts.lastId;
+            value["reactionCounts"] = std::move(byText);
+        }
         json replies = json::array();
-        for (const auto &reply : MessageStore(tx_).replies(m.id)) {
+        for (const auto &reply : shown) {
             replies.push_back(message(reply));
         }
         value["replies"] = std::move(replies);

@@ -5,6 +5,7 @@
 #include "core/Crypto.h"
 #include "core/Limits.h"
 #include "files/FileBatch.h"
+#include "files/ImageTools.h"
 #include "http/ApiError.h"
 #include "http/ApiRouter.h"
 
@@ -13,52 +14,6 @@
 using nlohmann::json;
 
 namespace {
-
-constexpr int kDefaultLimit = 20;
-constexpr int kMaxLimit = 200;
-
-json usersLastOnline(Transaction &tx, int64_t chatId) {
-    json online = json::object();
-    for (const auto &user : UserStore(tx).findMany(ChatStore(tx).memberIds(chatId))) {
-        online[std::to_string(user.id)] = user.lastOnline > 0 ? json(user.lastOnline) : json(nullptr);
-    }
-    return online;
-}
-
-json listMessages(ServiceContext &context, ApiCall &call) {
-    const int64_t chatId = call.pathId(1);
-    Transaction tx(context.database);
-    ChatAccess::requireMember(tx, chatId, call.userId);
-    MessageStore messages(tx);
-    JsonViews views(tx, call.userId);
-    json list = json::array();
-    if (const auto since = call.optInteger("newerThanTimestamp")) {
-        const int64_t sinceId = call.optInteger("newerThanID").value_or(0);
-        for (const auto &m : messages.newer(chatId, *since, sinceId, call.flag("includeReplies"),
-                                            call.flag("includeDeleted"))) {
-            list.push_back(views.message(m));
-        }
-    } else {
-        std::optional<PagePosition> before;
-        if (const auto older = call.optInteger("olderThanTimestamp")) {
-            before = PagePosition{*older, call.optInteger("olderThanID").value_or(INT64_MAX)};
-        }
-        const int64_t limit = call.optInteger("limit").value_or(kDefaultLimit);
-        if (limit < 1) {
-            throw ApiError::badRequest("limit must be positive");
-        }
-        for (const auto &m :
-             messages.page(chatId, before, static_cast<int>(std::min<int64_t>(limit, kMaxLimit)))) {
-            list.push_back(views.message(m, true));
-        }
-    }
-    json answer = {{"messages", std::move(list)}};
-    if (call.flag("includeUsersLastOnline")) {
-        answer["usersLastOnline"] = usersLastOnline(tx, chatId);
-    }
-    tx.commit();
-    return answer;
-}
 
 struct Upload {
     std::string filename;
@@ -91,6 +46,23 @@ std::vector<Upload> attachmentsOf(const ApiCall &call) {
                            prefix + " is larger than " + std::to_string(Limits::maxFileBytes) + " bytes");
         }
         uploads.push_back({*filename, std::move(*bytes)});
+    }
+}
+
+// The pictures among the uploads, by the sizes their headers claim, before any of them is decoded.
+void requirePixelBudget(const std::vector<Upload> &uploads) {
+    int64_t pixels = 0;
+    for (size_t i = 0; i < uploads.size(); ++i) {
+        const std::string name = "attachments[" + std::to_string(i) + "]";
+        ChatAccess::requirePixelBudget(name, uploads[i].bytes);
+        if (const auto header = ImageTools::readHeader(uploads[i].bytes)) {
+            pixels += header->pixels();
+        }
+    }
+    if (pixels > Limits::maxMessageImagePixels) {
+        throw ApiError(codeBadRequest, 413,
+                       "the pictures of one message have " + std::to_string(pixels) + " pixels, more than " +
+                           std::to_string(Limits::maxMessageImagePixels));
     }
 }
 
@@ -128,6 +100,7 @@ json postMessage(ServiceContext &context, ApiCall &call) {
     if (text.empty() && uploads.empty()) {
         throw ApiError::badRequest("a message needs a text or a file");
     }
+    requirePixelBudget(uploads);
     // Written before the database is locked (they may be large); removed again if the call fails.
     FileBatch batch(context.files);
     std::vector<FileRecord> files;
@@ -177,8 +150,7 @@ json postMessage(ServiceContext &context, ApiCall &call) {
 
 void MessageApi::registerRoutes(ApiRouter &router) {
     ServiceContext &context = router.context();
-    router.get(R"(/conversations/(\d+)/messages)", Access::session,
-               [&context](ApiCall &call) { return listMessages(context, call); });
-    router.post(R"(/conversations/(\d+)/messages)", Access::session,
-                [&context](ApiCall &call) { return postMessage(context, call); }, Limits::maxUploadBodyBytes);
+    router.postUpload(R"(/conversations/(\d+)/messages)",
+                      [&context](ApiCall &call) { return postMessage(context, call); },
+                      [](const ApiCall &call) { return call.has("attachments[0][data]"); });
 }

@@ -2,7 +2,7 @@
 
 class ApiRouter;
 
-// Reading a chat's messages (pages and increments) and posting messages, replies and files.
+// Posting messages, replies and files to a chat.
 class MessageApi {
 public:
     static void registerRoutes(ApiRouter &router);

@@ -43,24 +43,32 @@ json login(ServiceContext &context, ApiCall &call) {
         throw refused();
     }
     const std::string &address = call.request.remoteAddress;
-    const auto wait = context.logins.waitBefore(*username, address, LoginThrottle::Clock::now());
+    // Reserved before the slow hash runs, so that parallel guesses cannot all pass one check.
+    const auto wait = context.logins.reserve(*username, address, LoginThrottle::Clock::now());
     if (wait > LoginThrottle::Clock::duration::zero()) {
         const int64_t seconds = secondsOf(wait);
         throw ApiError(codeCredentialsRefused, 403,
                        "too many failed logins: try again in " + std::to_string(seconds) + " s")
             .retryAfter(seconds);
     }
+    bool accepted = false;
     std::optional<UserRecord> user;
-    {
-        Transaction tx(context.database);
-        user = UserStore(tx).findByUsername(*username);
-        tx.commit();
+    try {
+        {
+            Transaction tx(context.database);
+            user = UserStore(tx).findByUsername(*username);
+            tx.commit();
+        }
+        // The slow hash runs outside the database lock so other calls are not held up by a login.
+        accepted = Crypto::verifyPassword(*password, user ? user->passwordHash : decoyHash()) && user &&
+                   user->accountStatus != "offline";
+    } catch (...) {
+        context.logins.finish(*username, address, false, LoginThrottle::Clock::now());
+        throw;
     }
-    // The slow hash runs outside the database lock so other calls are not held up by a login.
-    const bool accepted = Crypto::verifyPassword(*password, user ? user->passwordHash : decoyHash());
-    if (!user || !accepted || user->accountStatus == "offline") {
-        const auto now = LoginThrottle::Clock::now();
-        context.logins.failed(*username, address, now);
+    const auto now = LoginThrottle::Clock::now();
+    context.logins.finish(*username, address, accepted, now);
+    if (!accepted) {
         ApiError error = refused();
         if (const auto next = context.logins.waitBefore(*username, address, now);
             next > LoginThrottle::Clock::duration::zero()) {
@@ -68,7 +76,6 @@ json login(ServiceContext &context, ApiCall &call) {
         }
         throw error;
     }
-    context.logins.succeeded(*username);
     Transaction tx(context.database);
     SessionStore sessions(tx);
     sessions.removeExpired(call.now);

@@ -3,8 +3,11 @@
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 namespace {
+
+constexpr int64_t kLongestSessionLifetime = 10LL * 366 * 24 * 3600;
 
 bool parseInteger(const std::string &text, int64_t &out) {
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
@@ -75,8 +78,10 @@ std::optional<std::string> Options::parse(int argc, char **argv, Options &out) {
             }
             out.pollHoldSeconds = static_cast<int>(number);
         } else if (name == "--session-lifetime") {
-            if (!isNumber || number < 1) {
-                return "--session-lifetime needs a positive number of seconds";
+            // Bounded so that the end of a session, now plus the lifetime, is always a valid time.
+            if (!isNumber || number < 1 || number > kLongestSessionLifetime) {
+                return "--session-lifetime needs a number of seconds from 1 to " +
+                       std::to_string(kLongestSessionLifetime) + " (ten years)";
             }
             out.sessionLifetimeSeconds = number;
         } else if (name == "--workers") {

@@ -3,6 +3,7 @@
 #include "core/ChangeNotifier.h"
 #include "core/Options.h"
 #include "core/Scheduler.h"
+#include "core/WorkBudget.h"
 #include "files/FileStore.h"
 #include "storage/Database.h"
 
@@ -12,8 +13,8 @@ class LoginThrottle;
 class TestHooks;
 
 // What every part of the service shares: configuration, the database, files on disk, the change
-// notifier of the long poll, the scheduler of delayed work and the login throttle. One instance
-// lives in main() for the life of the process.
+// notifier of the long poll, the scheduler of delayed work, the login throttle, and the budgets of
+// uploads and image work. One instance lives in main() for the life of the process.
 struct ServiceContext {
     const Options &options;
     Database &database;
@@ -22,6 +23,8 @@ struct ServiceContext {
     TestHooks &hooks;
     Scheduler &scheduler;
     LoginThrottle &logins;
+    UploadBudget &uploads;
+    ImageWork &images;
 
     static int64_t currentTime() { return static_cast<int64_t>(std::time(nullptr)); }
 };

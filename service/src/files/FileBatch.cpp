@@ -10,7 +10,3 @@ FileBatch::~FileBatch() {
 FileRecord FileBatch::saveAttachment(const std::string &filename, std::string_view bytes) {
     return store_.saveAttachment(filename, bytes, &written_);
 }
-
-std::optional<std::string> FileBatch::savePicture(std::string_view bytes) {
-    return store_.savePicture(bytes, &written_);
-}

@@ -8,9 +8,10 @@
 #include <string_view>
 #include <vector>
 
-// The files one request writes. Unless the request keeps them, they are removed again when the
-// batch goes away, so a call that fails after writing (a refused quote, a database error) leaves
-// nothing behind on disk.
+// The attachments one request writes. Unless the request keeps them, they are removed again when
+// the batch goes away, so a call that fails after writing (a refused quote, a database error)
+// leaves nothing behind on disk. Attachments have names of their own; pictures, which are shared,
+// are written differently (FileStore::storePicture).
 class FileBatch {
 public:
     explicit FileBatch(FileStore &store)
@@ -20,7 +21,6 @@ public:
     ~FileBatch();
 
     FileRecord saveAttachment(const std::string &filename, std::string_view bytes);
-    std::optional<std::string> savePicture(std::string_view bytes);
     // The request succeeded: the files stay.
     void keep() { written_.clear(); }
 

@@ -11,6 +11,7 @@ namespace {
 
 constexpr int kThumbnailSide = 400;
 constexpr int kPictureSide = 256;
+constexpr size_t kMaxFilenameBytes = 200;
 
 bool isHexName(const std::string &text, size_t length) {
     return text.size() == length && std::all_of(text.begin(), text.end(), [](char c) {
@@ -54,11 +55,13 @@ FileRecord FileStore::saveAttachment(const std::string &filename, std::string_vi
     file.filename = cleanFilename(filename);
     file.size = static_cast<int64_t>(bytes.size());
     file.contentType = contentTypeFor(file.filename);
-    if (const auto image = ImageTools::inspect(bytes)) {
-        if (const auto thumbnail = ImageTools::scaledJpeg(bytes, kThumbnailSide)) {
-            file.imageExt = image->extension;
-            file.contentType = image->contentType;
-            writeFile(thumbnailFile(file.hash), *thumbnail);
+    // The header tells whether this is a picture; it is decoded once and only for the thumbnail.
+    if (const auto header = ImageTools::readHeader(bytes)) {
+        if (const auto image = ImageTools::decode(bytes)) {
+            file.imageExt = header->extension;
+            file.contentType = header->contentType;
+            writeFile(thumbnailFile(file.hash),
+                      ImageTools::encodeJpeg(ImageTools::fitInto(*image, kThumbnailSide)));
             written->push_back(thumbnailFile(file.hash));
         }
     }
@@ -67,21 +70,30 @@ FileRecord FileStore::saveAttachment(const std::string &filename, std::string_vi
     return file;
 }
 
-std::optional<std::string> FileStore::savePicture(std::string_view bytes,
-                                                  std::vector<std::filesystem::path> *written) {
-    const auto png = ImageTools::scaledPng(bytes, kPictureSide);
-    if (!png) {
+std::optional<FileStore::Picture> FileStore::preparePicture(std::string_view bytes) {
+    const auto image = ImageTools::decode(bytes);
+    if (!image) {
         return std::nullopt;
     }
-    const std::string name = Crypto::sha256Hex(*png).substr(0, 32);
-    const auto path = root_ / "pictures" / (name + ".png");
+    std::string png = ImageTools::encodePng(ImageTools::fitInto(*image, kPictureSide));
+    const std::string name = Crypto::sha256Hex(png).substr(0, 32);
+    return Picture{"pictures/" + name + ".png", std::move(png)};
+}
+
+void FileStore::storePicture(const Picture &picture) {
+    const auto path = root_ / picture.path;
     if (!std::filesystem::exists(path)) {
-        writeFile(path, *png);
-        if (written) {
-            written->push_back(path);
-        }
+        writeFile(path, picture.png);
     }
-    return "pictures/" + name + ".png";
+}
+
+std::optional<std::string> FileStore::savePicture(std::string_view bytes) {
+    auto picture = preparePicture(bytes);
+    if (!picture) {
+        return std::nullopt;
+    }
+    storePicture(*picture);
+    return picture->path;
 }
 
 std::string FileStore::imagePath(const FileRecord &file) {
@@ -115,8 +127,13 @@ std::string FileStore::cleanFilename(const std::string &filename) {
     name.erase(
         std::remove_if(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }),
         name.end());
-    if (name.size() > 200) {
-        name = name.substr(name.size() - 200);
+    if (name.size() > kMaxFilenameBytes) {
+        // Keep the end (the extension) and start at a character, never inside one.
+        size_t start = name.size() - kMaxFilenameBytes;
+        while (start < name.size() && (static_cast<unsigned char>(name[start]) & 0xc0) == 0x80) {
+            ++start;
+        }
+        name = name.substr(start);
     }
     return name.empty() || name == "." || name == ".." ? "file" : name;
 }

@@ -19,10 +19,20 @@ public:
     // written are added to `written` when it is given.
     FileRecord saveAttachment(const std::string &filename, std::string_view bytes,
                               std::vector<std::filesystem::path> *written = nullptr);
-    // A picture for a user or a chat, normalised to a PNG of at most 256 pixels a side.
-    // Nothing when the bytes are not a picture. A picture that was there already is not "written".
-    std::optional<std::string> savePicture(std::string_view bytes,
-                                           std::vector<std::filesystem::path> *written = nullptr);
+    // A picture for a user or a chat, normalised to a PNG of at most 256 pixels a side, with its
+    // service path; nothing when the bytes are not a picture. Nothing is written yet.
+    struct Picture {
+        std::string path;
+        std::string png;
+    };
+    static std::optional<Picture> preparePicture(std::string_view bytes);
+    // Writes the picture under its final name unless it is there already. Pictures are stored once
+    // per digest and shared by every record that shows them, so this runs inside the transaction
+    // that stores the reference and the file is never removed again: no call's failure can take a
+    // picture from another call that uses it too.
+    void storePicture(const Picture &picture);
+    // Both at once (the demo seed).
+    std::optional<std::string> savePicture(std::string_view bytes);
 
     // Service paths (relative, without a leading "/") under which the files are served.
     static std::string imagePath(const FileRecord &file);

@@ -1,5 +1,7 @@
 #include "files/ImageTools.h"
 
+#include "core/Limits.h"
+
 #include <QBuffer>
 #include <QByteArray>
 #include <QImage>
@@ -12,30 +14,6 @@ QByteArray wrap(std::string_view bytes) {
     return QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
-std::optional<QImage> decode(std::string_view bytes) {
-    QByteArray data = wrap(bytes);
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    // A small file may claim an enormous canvas; refuse to allocate for it.
-    const QSize size = reader.size();
-    if (size.isValid() && static_cast<int64_t>(size.width()) * size.height() > 40'000'000) {
-        return std::nullopt;
-    }
-    QImage image = reader.read();
-    if (image.isNull()) {
-        return std::nullopt;
-    }
-    return image;
-}
-
-QImage fitInto(const QImage &image, int maxSide) {
-    if (image.width() <= maxSide && image.height() <= maxSide) {
-        return image;
-    }
-    return image.scaled(maxSide, maxSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-}
-
 std::string encode(const QImage &image, const char *format, int quality) {
     QByteArray data;
     QBuffer buffer(&data);
@@ -46,40 +24,49 @@ std::string encode(const QImage &image, const char *format, int quality) {
 
 } // namespace
 
-std::optional<ImageTools::Decoded> ImageTools::inspect(std::string_view bytes) {
+std::optional<ImageTools::Header> ImageTools::readHeader(std::string_view bytes) {
     QByteArray data = wrap(bytes);
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
-    const QByteArray format = QImageReader::imageFormat(&buffer).toLower();
+    QImageReader reader(&buffer);
+    const QByteArray format = reader.format().toLower();
     static const std::pair<const char *, const char *> known[] = {
         {"png", "image/png"}, {"jpeg", "image/jpeg"}, {"jpg", "image/jpeg"}, {"gif", "image/gif"}};
     for (const auto &[name, contentType] : known) {
         if (format == name) {
-            const auto image = decode(bytes);
-            if (!image) {
+            const QSize size = reader.size();
+            if (!size.isValid() || size.isEmpty()) {
                 return std::nullopt;
             }
             const std::string extension = format == "jpeg" ? "jpg" : format.toStdString();
-            return Decoded{extension, contentType, image->width(), image->height()};
+            return Header{extension, contentType, size.width(), size.height()};
         }
     }
     return std::nullopt;
 }
 
-std::optional<std::string> ImageTools::scaledJpeg(std::string_view bytes, int maxSide) {
-    const auto image = decode(bytes);
-    if (!image) {
+std::optional<QImage> ImageTools::decode(std::string_view bytes) {
+    QByteArray data = wrap(bytes);
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    // A small file may claim an enormous canvas; refuse to allocate for it.
+    const QSize size = reader.size();
+    if (!size.isValid() || static_cast<int64_t>(size.width()) * size.height() > Limits::maxImagePixels) {
         return std::nullopt;
     }
-    return encodeJpeg(fitInto(*image, maxSide));
+    QImage image = reader.read();
+    if (image.isNull()) {
+        return std::nullopt;
+    }
+    return image;
 }
 
-std::optional<std::string> ImageTools::scaledPng(std::string_view bytes, int maxSide) {
-    const auto image = decode(bytes);
-    if (!image) {
-        return std::nullopt;
+QImage ImageTools::fitInto(const QImage &image, int maxSide) {
+    if (image.width() <= maxSide && image.height() <= maxSide) {
+        return image;
     }
-    return encodePng(fitInto(*image, maxSide));
+    return image.scaled(maxSide, maxSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 
 std::string ImageTools::encodePng(const QImage &image) {

@@ -16,6 +16,7 @@ enum ApiCode : int {
     codeForbidden = 1101,
     codeNotFound = 1104,
     codeCredentialsRefused = 1113,
+    codeBusy = 1429, // a budget of uploads or image work is used up: HTTP 429 (the user's) or 503
     codeInternal = 1500,
 };
 
@@ -38,6 +39,10 @@ public:
     static ApiError badRequest(const std::string &message) { return {codeBadRequest, 400, message}; }
     static ApiError forbidden(const std::string &message) { return {codeForbidden, 403, message}; }
     static ApiError notFound(const std::string &message) { return {codeNotFound, 404, message}; }
+    // Too much at once, of the calling user (429) or of everyone (503); asking again soon may work.
+    static ApiError busy(bool wholeService, const std::string &message) {
+        return ApiError(codeBusy, wholeService ? 503 : 429, message).retryAfter(1);
+    }
 
 private:
     int code_;

@@ -61,6 +61,7 @@ struct ApiRouter::Checked {
     int64_t now = ServiceContext::currentTime(); // the time of the answer, taken before any work
     int64_t userId = 0;
     std::string sessionTokenHash;
+    UploadBudget::Ticket upload; // the place of an upload's body, held until the call has answered
 };
 
 ApiRouter::ApiRouter(Router &router, ServiceContext &context)
@@ -68,7 +69,7 @@ ApiRouter::ApiRouter(Router &router, ServiceContext &context)
     , context_(context) {}
 
 void ApiRouter::add(ApiRoute route) {
-    if (route.bodyLimit == 0) {
+    if (route.bodyLimit == 0 && (route.method == "POST" || route.method == "PUT")) {
         route.bodyLimit = route.access == Access::session ? Limits::maxBodyBytes : Limits::maxOpenBodyBytes;
     }
     auto shared = std::make_shared<const ApiRoute>(std::move(route));
@@ -86,6 +87,12 @@ void ApiRouter::getDeferred(const std::string &pattern, Access access, DeferredA
 
 void ApiRouter::post(const std::string &pattern, Access access, ApiHandler handler, size_t bodyLimit) {
     add({"POST", "/v3" + pattern, access, bodyLimit, true, answeringAtOnce(std::move(handler))});
+}
+
+void ApiRouter::postUpload(const std::string &pattern, ApiHandler handler,
+                           std::function<bool(const ApiCall &)> carriesImages) {
+    add({"POST", "/v3" + pattern, Access::session, Limits::maxUploadBodyBytes, true,
+         answeringAtOnce(std::move(handler)), std::move(carriesImages)});
 }
 
 void ApiRouter::del(const std::string &pattern, Access access, ApiHandler handler) {
@@ -167,6 +174,9 @@ Admission ApiRouter::admit(ServiceContext &context, const ApiRoute &route, HttpR
         if (hasBody(head) && !isFormType(head.header("Content-Type"))) {
             throw ApiError(codeBadRequest, 415, "the body must be application/x-www-form-urlencoded");
         }
+        if (route.bodyLimit > Limits::maxBodyBytes) {
+            reserveUpload(context, route, head, *checked);
+        }
     } catch (const ApiError &error) {
         return Admission::refuse(failure(head, error, checked->started));
     }
@@ -178,11 +188,29 @@ Admission ApiRouter::admit(ServiceContext &context, const ApiRoute &route, HttpR
     return admission;
 }
 
+// Reserved from the head, before the body is read: a body without a length counts with the limit.
+void ApiRouter::reserveUpload(ServiceContext &context, const ApiRoute &route, const HttpRequest &head,
+                              Checked &checked) {
+    size_t bytes = route.bodyLimit;
+    if (const auto length = parseInteger(head.header("Content-Length"));
+        length && *length >= 0 && head.header("Transfer-Encoding").empty()) {
+        bytes = std::min(bytes, static_cast<size_t>(*length));
+    }
+    Overload overload = Overload::none;
+    checked.upload = context.uploads.reserve(checked.userId, bytes, overload);
+    if (overload == Overload::user) {
+        throw ApiError::busy(false, "too many uploads of this user at once: try again in a moment");
+    }
+    if (overload == Overload::service) {
+        throw ApiError::busy(true, "too many uploads at once: try again in a moment");
+    }
+}
+
 void ApiRouter::handle(ServiceContext &context, const ApiRoute &route, HttpRequest &request,
                        std::shared_ptr<Checked> checked, Respond respond) {
     const auto fault = route.testFaults ? context.hooks.take(request.path) : std::nullopt;
     if (!fault) {
-        run(route, request, *checked, respond);
+        run(context, route, request, checked, respond);
         return;
     }
     HttpResponse answer;
@@ -190,9 +218,10 @@ void ApiRouter::handle(ServiceContext &context, const ApiRoute &route, HttpReque
     case FaultKind::delay:
         // The request waits on a timer, not on a worker. It outlives the wait: the connection
         // keeps it until this call has answered.
-        context.scheduler.runAfter(
-            std::chrono::milliseconds(fault->delayMs),
-            [&route, &request, checked, respond] { run(route, request, *checked, respond); });
+        context.scheduler.runAfter(std::chrono::milliseconds(fault->delayMs),
+                                   [&context, &route, &request, checked, respond] {
+                                       run(context, route, request, checked, respond);
+                                   });
         return;
     case FaultKind::drop:
         answer.drop = true; // the client sees the connection close without an answer
@@ -214,32 +243,53 @@ void ApiRouter::handle(ServiceContext &context, const ApiRoute &route, HttpReque
     respond(std::move(answer));
 }
 
-void ApiRouter::run(const ApiRoute &route, HttpRequest &request, const Checked &checked,
-                    const Respond &respond) {
-    const auto started = checked.started;
+void ApiRouter::run(ServiceContext &context, const ApiRoute &route, HttpRequest &request,
+                    std::shared_ptr<Checked> checked, const Respond &respond) {
+    const auto started = checked->started;
+    const auto answerError = [&request, respond, started](const std::exception_ptr &thrown) {
+        try {
+            std::rethrow_exception(thrown);
+        } catch (const ApiError &error) {
+            respond(failure(request, error, started));
+        } catch (const std::exception &error) {
+            logServiceFailure("internal error in " + request.path + ": " + error.what());
+            respond(failure(request, ApiError(codeInternal, 500, "internal error"), started));
+        }
+    };
     try {
-        ApiCall call{request};
-        call.now = checked.now;
-        call.userId = checked.userId;
-        call.sessionTokenHash = checked.sessionTokenHash;
-        call.params = requestParams(request);
+        auto call = std::make_shared<ApiCall>(ApiCall{request});
+        call->now = checked->now;
+        call->userId = checked->userId;
+        call->sessionTokenHash = checked->sessionTokenHash;
+        call->params = requestParams(request);
         const std::string method = request.method;
         const std::string path = request.path;
-        route.handler(call, [respond, started, now = call.now, method, path](json body) {
-            if (!body.is_object()) {
-                body = json::object();
+        const auto invoke = [&route, call, respond, started, method, path, answerError, checked] {
+            try {
+                route.handler(*call, [respond, started, now = call->now, method, path](json body) {
+                    if (!body.is_object()) {
+                        body = json::object();
+                    }
+                    body["status"] = {{"code", codeSuccess}};
+                    if (!body.contains("requestTimestamp")) {
+                        body["requestTimestamp"] = now;
+                    }
+                    logAnswer(method, path, codeSuccess, started);
+                    respond(jsonAnswer(200, body));
+                });
+            } catch (...) {
+                answerError(std::current_exception());
             }
-            body["status"] = {{"code", codeSuccess}};
-            if (!body.contains("requestTimestamp")) {
-                body["requestTimestamp"] = now;
-            }
-            logAnswer(method, path, codeSuccess, started);
-            respond(jsonAnswer(200, body));
-        });
-    } catch (const ApiError &error) {
-        respond(failure(request, error, started));
-    } catch (const std::exception &error) {
-        logServiceFailure("internal error in " + request.path + ": " + error.what());
-        respond(failure(request, ApiError(codeInternal, 500, "internal error"), started));
+        };
+        if (!route.imageWork || !route.imageWork(*call)) {
+            invoke();
+            return;
+        }
+        // The request outlives the wait: the connection keeps it until this call has answered.
+        if (!context.images.submit(invoke)) {
+            throw ApiError::busy(true, "too much image work at once: try again in a moment");
+        }
+    } catch (...) {
+        answerError(std::current_exception());
     }
 }

@@ -26,9 +26,11 @@ struct ApiRoute {
     std::string method;
     std::string pattern; // the full path
     Access access = Access::session;
-    size_t bodyLimit = 0; // 0: the limit for calls of this access
+    size_t bodyLimit = 0; // 0: the limit for calls of this access; GET and DELETE take no body
     bool testFaults = true;
     DeferredApiHandler handler; // none: "no such call", answered before any body is read
+    // Calls for which this says yes run on the image work's threads (they carry pictures).
+    std::function<bool(const ApiCall &)> imageWork;
 };
 
 // Registers the API below "/v3" and gives every call the same checks and the same envelope:
@@ -41,6 +43,10 @@ public:
     void get(const std::string &pattern, Access access, ApiHandler handler);
     void getDeferred(const std::string &pattern, Access access, DeferredApiHandler handler);
     void post(const std::string &pattern, Access access, ApiHandler handler, size_t bodyLimit = 0);
+    // A call that may carry files or pictures: the upload body limit and budget, and the image
+    // work's threads for the calls that do carry them.
+    void postUpload(const std::string &pattern, ApiHandler handler,
+                    std::function<bool(const ApiCall &)> carriesImages);
     void del(const std::string &pattern, Access access, ApiHandler handler);
     void add(ApiRoute route);
     // Answers every other path below "/v3" with code 1104; register last.
@@ -59,8 +65,10 @@ private:
     static void authenticate(ServiceContext &context, const HttpRequest &request, Checked &checked);
     static void handle(ServiceContext &context, const ApiRoute &route, HttpRequest &request,
                        std::shared_ptr<Checked> checked, Respond respond);
-    static void run(const ApiRoute &route, HttpRequest &request, const Checked &checked,
-                    const Respond &respond);
+    static void run(ServiceContext &context, const ApiRoute &route, HttpRequest &request,
+                    std::shared_ptr<Checked> checked, const Respond &respond);
+    static void reserveUpload(ServiceContext &context, const ApiRoute &route, const HttpRequest &head,
+                              Checked &checked);
 
     Router &router_;
     ServiceContext &context_;

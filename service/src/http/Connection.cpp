@@ -204,11 +204,14 @@ asio::awaitable<void> serveConnection(asio::ip::tcp::socket socket, ConnectionPa
         co_return;
     }
     beast::flat_buffer buffer;
+    bool first = true;
     while (true) {
         http::request_parser<http::empty_body> head;
         head.header_limit(Limits::maxHeaderBytes);
         head.body_limit(boost::none); // each route sets its own limit below
-        tcp.expires_after(Limits::idleTimeout);
+        // A connection that has sent nothing yet gets less time than one between its requests.
+        tcp.expires_after(first ? Limits::firstRequestTimeout : Limits::idleTimeout);
+        first = false;
         const auto headRead = co_await http::async_read_header(stream, buffer, head, noThrow);
         if (const auto error = std::get<0>(headRead)) {
             std::optional<HttpResponse> answer;

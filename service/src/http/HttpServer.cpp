@@ -1,5 +1,6 @@
 #include "http/HttpServer.h"
 
+#include "core/Limits.h"
 #include "core/Options.h"
 #include "core/Scheduler.h"
 #include "core/ServiceLog.h"
@@ -21,7 +22,10 @@
 #include <sys/resource.h>
 
 #include <iostream>
+#include <mutex>
+#include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 namespace asio = boost::asio;
@@ -56,6 +60,30 @@ struct HttpServer::State : Scheduler {
         });
     }
 
+    // Counts a new connection from the address; false when it would be one too many.
+    bool admitConnection(const std::string &address) {
+        std::lock_guard lock(connectionsMutex);
+        size_t &fromAddress = connectionsByAddress[address];
+        if (fromAddress >= Limits::maxConnectionsPerAddress || connectionCount >= Limits::maxConnections) {
+            if (fromAddress == 0) {
+                connectionsByAddress.erase(address);
+            }
+            return false;
+        }
+        ++fromAddress;
+        ++connectionCount;
+        return true;
+    }
+
+    void connectionEnded(const std::string &address) {
+        std::lock_guard lock(connectionsMutex);
+        --connectionCount;
+        if (const auto found = connectionsByAddress.find(address);
+            found != connectionsByAddress.end() && --found->second == 0) {
+            connectionsByAddress.erase(found);
+        }
+    }
+
     asio::awaitable<void> acceptConnections() {
         const ConnectionParts parts{tls, router, workers};
         while (acceptor.is_open()) {
@@ -73,8 +101,16 @@ struct HttpServer::State : Scheduler {
                 continue;
             }
             tcp::socket socket(std::move(std::get<1>(accepted)));
+            boost::system::error_code ignored;
+            const std::string address = socket.remote_endpoint(ignored).address().to_string();
+            if (!admitConnection(address)) {
+                // Over the limit of open connections: closed before any TLS work is spent on it.
+                socket.close(ignored);
+                continue;
+            }
             const auto executor = socket.get_executor();
-            asio::co_spawn(executor, serveConnection(std::move(socket), parts), asio::detached);
+            asio::co_spawn(executor, serveConnection(std::move(socket), parts),
+                           [this, address](const std::exception_ptr &) { connectionEnded(address); });
         }
     }
 
@@ -104,6 +140,9 @@ struct HttpServer::State : Scheduler {
     asio::ssl::context tls{asio::ssl::context::tls_server};
     tcp::acceptor acceptor{io};
     Router router;
+    std::mutex connectionsMutex;
+    std::unordered_map<std::string, size_t> connectionsByAddress;
+    size_t connectionCount = 0;
 };
 
 HttpServer::HttpServer(const Options &options)

@@ -16,6 +16,7 @@ void Router::add(const std::string &method, const std::string &pattern, RouteHan
 void Router::get(const std::string &pattern, std::function<HttpResponse(const HttpRequest &)> handler) {
     add("GET", pattern, [handler = std::move(handler)](HttpRequest &) {
         Admission admission;
+        admission.bodyLimit = 0; // a GET takes no body: one that comes is refused before it is read
         admission.handle = [handler](HttpRequest &request, Respond respond) { respond(handler(request)); };
         return admission;
     });

@@ -4,6 +4,7 @@
 #include "api/FeedApi.h"
 #include "api/GroupApi.h"
 #include "api/MessageApi.h"
+#include "api/MessageReads.h"
 #include "api/SessionApi.h"
 #include "api/UserApi.h"
 #include "core/ServiceContext.h"
@@ -19,6 +20,7 @@ void ServiceRoutes::registerAll(Router &router, ServiceContext &context) {
     SessionApi::registerRoutes(api);
     ChatApi::registerRoutes(api);
     GroupApi::registerRoutes(api);
+    MessageReads::registerRoutes(api);
     MessageApi::registerRoutes(api);
     FeedApi::registerRoutes(api);
     UserApi::registerRoutes(api);

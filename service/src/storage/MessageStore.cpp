@@ -74,21 +74,52 @@ std::vector<MessageRecord> MessageStore::page(int64_t chatId, const std::optiona
     return readAll(q);
 }
 
-std::vector<MessageRecord> MessageStore::newer(int64_t chatId, int64_t sinceTime, int64_t sinceId,
-                                               bool includeReplies, bool includeDeleted) {
+std::vector<MessageRecord> MessageStore::changes(int64_t chatId, int64_t sinceTime, int64_t sinceId,
+                                                 bool includeReplies, bool includeDeleted,
+                                                 const std::optional<ChangePosition> &after, int limit) {
     auto q = tx_.query("SELECT " MESSAGE_COLUMNS " FROM messages"
                        " WHERE conversation_id = ? AND (id > ? OR changed_at >= ?)"
                        " AND (? = 1 OR reply_to_id IS NULL) AND (? = 1 OR deleted = 0)"
-                       " ORDER BY sent DESC, id DESC");
-    q.bind(chatId).bind(sinceId).bind(sinceTime).bind(includeReplies ? 1 : 0).bind(includeDeleted ? 1 : 0);
+                       " AND (? = 0 OR changed_at > ? OR (changed_at = ? AND id > ?))"
+                       " ORDER BY changed_at, id LIMIT ?");
+    const ChangePosition position = after.value_or(ChangePosition{});
+    q.bind(chatId)
+        .bind(sinceId)
+        .bind(sinceTime)
+        .bind(includeReplies ? 1 : 0)
+        .bind(includeDeleted ? 1 : 0)
+        .bind(after ? 1 : 0)
+        .bind(position.changedAt)
+        .bind(position.changedAt)
+        .bind(position.id)
+        .bind(limit);
     return readAll(q);
 }
 
-std::vector<MessageRecord> MessageStore::replies(int64_t parentId) {
+std::vector<MessageRecord> MessageStore::replies(int64_t parentId, int64_t afterId, int limit) {
     auto q = tx_.query("SELECT " MESSAGE_COLUMNS " FROM messages WHERE reply_to_id = ? AND deleted = 0"
-                       " ORDER BY sent, id");
-    q.bind(parentId);
+                       " AND id > ? ORDER BY id LIMIT ?");
+    q.bind(parentId).bind(afterId).bind(limit);
     return readAll(q);
+}
+
+ReplyCounts MessageStore::replyCounts(int64_t parentId, size_t maxTexts) {
+    ReplyCounts counts;
+    auto total = tx_.query(
+        "SELECT COUNT(*), COALESCE(MAX(id), 0) FROM messages WHERE reply_to_id = ? AND deleted = 0");
+    total.bind(parentId);
+    if (total.next()) {
+        counts.total = total.integer(0);
+        counts.lastId = total.integer(1);
+    }
+    auto byText =
+        tx_.query("SELECT text, COUNT(*) AS n, MIN(id) AS first FROM messages"
+                  " WHERE reply_to_id = ? AND deleted = 0 GROUP BY text ORDER BY n DESC, first LIMIT ?");
+    byText.bind(parentId).bind(static_cast<int64_t>(maxTexts));
+    while (byText.next()) {
+        counts.byText.emplace_back(byText.text(0), byText.integer(1));
+    }
+    return counts;
 }
 
 std::optional<MessageRecord> MessageStore::lastMessage(int64_t chatId) {

@@ -45,6 +45,19 @@ struct FileRecord {
     std::optional<std::string> imageExt; // set for images, which also have a thumbnail
 };
 
+// Where an incremental read continues: after the change at this time with this message id.
+struct ChangePosition {
+    int64_t changedAt = 0;
+    int64_t id = 0;
+};
+
+// How many live replies a message has, the last one's id, and the most given texts with their counts.
+struct ReplyCounts {
+    int64_t total = 0;
+    int64_t lastId = 0;
+    std::vector<std::pair<std::string, int64_t>> byText;
+};
+
 class MessageStore {
 public:
     explicit MessageStore(Transaction &tx)
@@ -56,10 +69,14 @@ public:
 
     // Messages of a chat that are not replies, newest first.
     std::vector<MessageRecord> page(int64_t chatId, const std::optional<PagePosition> &before, int limit);
-    // Everything of a chat newer than the given message or changed since the given time.
-    std::vector<MessageRecord> newer(int64_t chatId, int64_t sinceTime, int64_t sinceId, bool includeReplies,
-                                     bool includeDeleted);
-    std::vector<MessageRecord> replies(int64_t parentId);
+    // Of everything of a chat newer than the given message or changed since the given time, the
+    // first `limit` after `after` in the order of change (time, then id).
+    std::vector<MessageRecord> changes(int64_t chatId, int64_t sinceTime, int64_t sinceId,
+                                       bool includeReplies, bool includeDeleted,
+                                       const std::optional<ChangePosition> &after, int limit);
+    // Live replies of a message after the reply `afterId`, oldest first.
+    std::vector<MessageRecord> replies(int64_t parentId, int64_t afterId, int limit);
+    ReplyCounts replyCounts(int64_t parentId, size_t maxTexts);
     std::optional<MessageRecord> lastMessage(int64_t chatId);
     std::optional<MessageRecord> lastReaction(int64_t chatId);
 

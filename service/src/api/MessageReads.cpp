@@ -1,0 +1,186 @@
+#include "api/MessageReads.h"
+
+#include "api/BoundedList.h"
+#include "api/ChatAccess.h"
+#include "api/JsonViews.h"
+#include "core/Limits.h"
+#include "http/ApiError.h"
+#include "http/ApiRouter.h"
+
+#include <algorithm>
+
+using nlohmann::json;
+
+namespace {
+
+constexpr int kDefaultLimit = 20;
+constexpr int kMaxLimit = 200;
+// Rows of an increment read under one hold of the database lock; between two batches other calls
+// get their turn.
+constexpr int kIncrementBatch = 100;
+
+json usersLastOnline(Transaction &tx, int64_t chatId) {
+    json online = json::object();
+    for (const auto &user : UserStore(tx).findMany(ChatStore(tx).memberIds(chatId))) {
+        online[std::to_string(user.id)] = user.lastOnline > 0 ? json(user.lastOnline) : json(nullptr);
+    }
+    return online;
+}
+
+int pageLimit(const ApiCall &call, int maxLimit) {
+    const int64_t limit = call.optInteger("limit").value_or(kDefaultLimit);
+    if (limit < 1) {
+        throw ApiError::badRequest("limit must be positive");
+    }
+    return static_cast<int>(std::min<int64_t>(limit, maxLimit));
+}
+
+json readPage(ServiceContext &context, ApiCall &call, int64_t chatId) {
+    std::optional<PagePosition> before;
+    if (const auto older = call.optInteger("olderThanTimestamp")) {
+        before = PagePosition{*older, call.optInteger("olderThanID").value_or(INT64_MAX)};
+    }
+    const int limit = pageLimit(call, kMaxLimit);
+    Transaction tx(context.database);
+    ChatAccess::requireMember(tx, chatId, call.userId);
+    JsonViews views(tx, call.userId);
+    // A page cut short by its bytes is still a page: the reader asks for older ones from its last.
+    BoundedList list(static_cast<size_t>(limit), Limits::maxAnswerBytes);
+    for (const auto &m : MessageStore(tx).page(chatId, before, limit)) {
+        if (!list.add(views.message(m, true))) {
+            break;
+        }
+    }
+    json answer = {{"messages", std::move(list.items())}};
+    if (call.flag("includeUsersLastOnline")) {
+        answer["usersLastOnline"] = usersLastOnline(tx, chatId);
+    }
+    tx.commit();
+    return answer;
+}
+
+struct Change {
+    ChangePosition position;
+    int64_t sent = 0;
+};
+
+// Drops the changes of the last second of a capped increment, when it holds earlier ones too, so
+// that it stops at a second's boundary: whatever changes later, in that second or after it, is
+// read by the continuation. Only a second that alone goes over the cap is cut after a message.
+ChangePosition cutAtSecond(std::vector<Change> &changes, json &items) {
+    const int64_t lastSecond = changes.back().position.changedAt;
+    if (changes.front().position.changedAt == lastSecond) {
+        return changes.back().position;
+    }
+    while (changes.back().position.changedAt == lastSecond) {
+        changes.pop_back();
+        items.erase(items.size() - 1);
+    }
+    return {lastSecond, 0};
+}
+
+// What changed since the given time or after the given message, in the order of change, up to the
+// answer's caps. A capped answer says "complete": false and where to continue; the reader sends
+// the same call again with those two values until an answer is complete.
+json readIncrement(ServiceContext &context, ApiCall &call, int64_t chatId, int64_t since) {
+    const int64_t sinceId = call.optInteger("newerThanID").value_or(0);
+    const bool includeReplies = call.flag("includeReplies");
+    const bool includeDeleted = call.flag("includeDeleted");
+    std::optional<ChangePosition> after;
+    if (const auto continueAt = call.optInteger("continueAfterTimestamp")) {
+        after = ChangePosition{*continueAt, call.optInteger("continueAfterID").value_or(0)};
+    }
+    BoundedList list(Limits::maxIncrementItems, Limits::maxAnswerBytes);
+    std::vector<Change> changes;
+    bool complete = false;
+    bool full = false;
+    json online;
+    while (!complete && !full) {
+        Transaction tx(context.database);
+        ChatAccess::requireMember(tx, chatId, call.userId);
+        JsonViews views(tx, call.userId);
+        const auto batch = MessageStore(tx).changes(chatId, since, sinceId, includeReplies, includeDeleted,
+                                                    after, kIncrementBatch);
+        for (const auto &m : batch) {
+            if (!list.add(views.message(m))) {
+                full = true;
+                break;
+            }
+            changes.push_back({{m.changedAt, m.id}, m.sent});
+            after = changes.back().position;
+        }
+        complete = !full && batch.size() < static_cast<size_t>(kIncrementBatch);
+        if (call.flag("includeUsersLastOnline")) {
+            online = usersLastOnline(tx, chatId);
+        }
+        tx.commit();
+    }
+    json answer;
+    answer["complete"] = complete;
+    json &items = list.items();
+    if (!complete) {
+        const ChangePosition next = cutAtSecond(changes, items);
+        answer["continueAfterTimestamp"] = next.changedAt;
+        answer["continueAfterID"] = next.id;
+    }
+    // Newest first, as every list of messages.
+    std::vector<size_t> order(changes.size());
+    for (size_t i = 0; i < order.size(); ++i) {
+        order[i] = i;
+    }
+    std::sort(order.begin(), order.end(), [&changes](size_t a, size_t b) {
+        const Change &x = changes[a];
+        const Change &y = changes[b];
+        return x.sent != y.sent ? x.sent > y.sent : x.position.id > y.position.id;
+    });
+    json sorted = json::array();
+    for (const size_t index : order) {
+        sorted.push_back(std::move(items[index]));
+    }
+    answer["messages"] = std::move(sorted);
+    if (!online.is_null()) {
+        answer["usersLastOnline"] = std::move(online);
+    }
+    return answer;
+}
+
+json listMessages(ServiceContext &context, ApiCall &call) {
+    const int64_t chatId = call.pathId(1);
+    if (const auto since = call.optInteger("newerThanTimestamp")) {
+        return readIncrement(context, call, chatId, *since);
+    }
+    return readPage(context, call, chatId);
+}
+
+// The replies of one message after a given one, oldest first: the rest of what a page shows.
+json listReplies(ServiceContext &context, ApiCall &call) {
+    const int64_t chatId = call.pathId(1);
+    const int64_t messageId = call.pathId(2);
+    const int limit = pageLimit(call, Limits::maxRepliesPage);
+    Transaction tx(context.database);
+    ChatAccess::requireMember(tx, chatId, call.userId);
+    MessageStore messages(tx);
+    const auto parent = messages.find(messageId);
+    if (!parent || parent->chatId != chatId || parent->deleted) {
+        throw ApiError::notFound("no such message");
+    }
+    JsonViews views(tx, call.userId);
+    BoundedList list(static_cast<size_t>(limit), Limits::maxAnswerBytes);
+    for (const auto &reply : messages.replies(messageId, call.optInteger("afterID").value_or(0), limit)) {
+        if (!list.add(views.message(reply))) {
+            break;
+        }
+    }
+    tx.commit();
+    return {{"replies", std::move(list.items())}};
+}
+
+} // namespace
+
+void MessageReads::registerRoutes(ApiRouter &router) {
+    ServiceContext &context = router.context();
+    router.get(R"(/conversations/(\d+)/messages)", Access::session,
+               [&context](ApiCall &call) { return listMessages(context, call); });
+    router.get(R"(/conversations/(\d+)/messages/(\d+)/replies)", Access::session,
+               [&context](ApiCall &call) { return listReplies(context, call); });
+}
