@@ -142,4 +142,33 @@ TEST(ServiceSessionLifetimeTest, SessionsEndAfterTheConfiguredLifetime) {
     EXPECT_EQ(client.get(path, {}, session.sid).code(), 1012);
 }
 
+// Numbers out of range are refused at start with a message naming the option, not taken and
+// turned into a service that refuses every session or cannot run.
+TEST(ServiceOptionsTest, NumbersOutOfRangeAreRefusedAtStart) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--session-lifetime", "9223372036854775807"},
+        {"--session-lifetime", "0"},
+        {"--session-lifetime", "99999999999999999999"},
+        {"--workers", "100000"},
+        {"--poll-hold", "-1"},
+        {"--port", "70000"},
+    };
+    for (const auto &arguments : cases) {
+        try {
+            ServiceProcess refused(arguments, std::chrono::seconds(10));
+            ADD_FAILURE() << arguments[0] << " " << arguments[1] << " was accepted";
+        } catch (const std::runtime_error &error) {
+            EXPECT_NE(std::string(error.what()).find(arguments[0] + " needs"), std::string::npos)
+                << arguments[0] << " " << arguments[1] << ": " << error.what();
+        }
+    }
+    ServiceProcess longest{{"--seed", "demo", "--session-lifetime", std::to_string(10LL * 366 * 24 * 3600)}};
+    ServiceClient client{longest};
+    const auto login = longest.demoLogins().at(0);
+    const auto session = client.login(login.username, login.password);
+    EXPECT_EQ(client.get("/users/" + std::to_string(session.userId) + "/notifications/count", {}, session.sid)
+                  .code(),
+              0);
+}
+
 } // namespace

@@ -1,6 +1,8 @@
 #include "ServiceFixture.h"
 #include "TestImages.h"
 
+#include <QString>
+
 #include <filesystem>
 
 namespace {
@@ -126,6 +128,32 @@ TEST_F(ServiceFilesTest, FailedUploadsLeaveNothingOnDisk) {
         static_cast<size_t>(std::distance(
             std::filesystem::directory_iterator(service.directory() / "service-files" / "pictures"), {})),
         pictures);
+}
+
+// A long name is cut to its last 200 bytes, at a character: the API and the message page stay UTF-8.
+TEST_F(ServiceFilesTest, LongNamesAreCutBetweenCharacters) {
+    std::string name = "a";
+    for (int i = 0; i < 150; ++i) {
+        name += "é€"; // five bytes a pair: the cut lands inside a character unless it is moved
+    }
+    name += ".txt";
+    const auto posted =
+        postMessage(me, chatId, {{"attachments[0][filename]", name}, {"attachments[0][data]", "aGVsbG8="}});
+    ASSERT_TRUE(posted.is_object());
+    const std::string stored = posted["attachments"][0]["filename"].get<std::string>();
+    EXPECT_LE(stored.size(), 200u);
+    EXPECT_GE(stored.size(), 196u);
+    EXPECT_TRUE(QString::fromStdString(stored).toStdString() == stored) << "not UTF-8: " << stored;
+    EXPECT_EQ(stored.find("\xef\xbf\xbd"), std::string::npos);
+    EXPECT_TRUE(name.size() >= stored.size() &&
+                name.compare(name.size() - stored.size(), stored.size(), stored) == 0);
+    const auto page =
+        client.fetch("/redirect?target=message&id=" + std::to_string(idOf(posted)) + "&sid=" + me.sid);
+    EXPECT_EQ(page.httpStatus, 200);
+    EXPECT_TRUE(QString::fromUtf8(page.body.data(), static_cast<qsizetype>(page.body.size()))
+                    .toUtf8()
+                    .toStdString() == page.body)
+        << "the message page is not UTF-8";
 }
 
 } // namespace

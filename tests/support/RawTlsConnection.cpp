@@ -10,7 +10,7 @@
 #include <csignal>
 #include <stdexcept>
 
-RawTlsConnection::RawTlsConnection(const ServiceProcess &service)
+RawTlsConnection::RawTlsConnection(const ServiceProcess &service, const std::string &sourceAddress)
     : tls_(SSL_CTX_new(TLS_client_method())) {
     // Writing to a connection the service has closed must fail, not end the test.
     std::signal(SIGPIPE, SIG_IGN);
@@ -19,6 +19,14 @@ RawTlsConnection::RawTlsConnection(const ServiceProcess &service)
     address.sin_port = htons(static_cast<uint16_t>(service.port()));
     inet_pton(AF_INET, service.host().c_str(), &address.sin_addr);
     fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd_ >= 0 && !sourceAddress.empty()) {
+        sockaddr_in source{};
+        source.sin_family = AF_INET;
+        inet_pton(AF_INET, sourceAddress.c_str(), &source.sin_addr);
+        if (bind(fd_, reinterpret_cast<sockaddr *>(&source), sizeof source) != 0) {
+            throw std::runtime_error("cannot bind to " + sourceAddress);
+        }
+    }
     if (!tls_ || SSL_CTX_load_verify_locations(tls_, service.caFile().c_str(), nullptr) != 1 || fd_ < 0 ||
         connect(fd_, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0) {
         throw std::runtime_error("cannot connect to the service");

@@ -13,8 +13,9 @@ typedef struct ssl_st SSL;
 // requests without framing, broken heads, anything an HTTP library would not send.
 class RawTlsConnection {
 public:
-    // Connects and completes the handshake; throws std::runtime_error when it cannot.
-    explicit RawTlsConnection(const ServiceProcess &service);
+    // Connects and completes the handshake; throws std::runtime_error when it cannot. A source
+    // address (another of the loopback range, such as "127.0.0.2") makes the connection come from it.
+    explicit RawTlsConnection(const ServiceProcess &service, const std::string &sourceAddress = "");
     RawTlsConnection(const RawTlsConnection &) = delete;
     RawTlsConnection &operator=(const RawTlsConnection &) = delete;
     ~RawTlsConnection();

@@ -36,6 +36,8 @@ public:
     std::string log() const;
 
     bool isRunning() const;
+    // The service's process id while it runs (for reading its memory and processor time).
+    pid_t pid() const { return pid_; }
     // Stops the service (SIGTERM, then SIGKILL after a grace period); safe to call twice.
     void stop();
 

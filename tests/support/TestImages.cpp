@@ -71,5 +71,13 @@ QByteArray hugeBlackPng(int width, int height) {
     appendChunk(png, "IHDR", header);
     appendChunk(png, "IDAT", packed);
     appendChunk(png, "IEND", {});
+
+QByteArray plainPng(int side, unsigned color) {
+    QImage image(side, side, QImage::Format_RGB32);
+    image.fill(color | 0xff000000u);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
     return png;
 }

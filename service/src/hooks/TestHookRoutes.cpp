@@ -98,14 +98,16 @@ json notify(ServiceContext &context, ApiCall &call) {
     return {{"messageID", messageId}};
 }
 
-// Messages in a chat at once: "conversationID", "senderID", "count", optional "text" and
-// "quoteChain" = 1 (each message quotes the one before it). Answers the last id.
+// Messages in a chat at once: "conversationID", "senderID", "count", optional "text",
+// "quoteChain" = 1 (each message quotes the one before it) and "replyToID" (replies to that
+// message of the chat). Answers the last id.
 json postMessages(ServiceContext &context, ApiCall &call) {
     NewMessage message;
     message.chatId = call.integer("conversationID");
     message.senderId = call.integer("senderID");
     message.text = call.text("text").value_or("message");
     message.sent = call.now;
+    message.replyToId = call.optInteger("replyToID");
     const bool quoteChain = call.flag("quoteChain");
     const int64_t count = batchCount(call);
     Transaction tx(context.database);
@@ -114,6 +116,12 @@ json postMessages(ServiceContext &context, ApiCall &call) {
         throw ApiError::badRequest("the sender is not a member of that conversation");
     }
     MessageStore messages(tx);
+    if (message.replyToId) {
+        const auto parent = messages.find(*message.replyToId);
+        if (!parent || parent->chatId != message.chatId) {
+            throw ApiError::badRequest("replyToID is not a message of that conversation");
+        }
+    }
     int64_t messageId = 0;
     for (int64_t i = 0; i < count; ++i) {
         messageId = messages.insert(message);

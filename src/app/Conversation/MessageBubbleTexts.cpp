@@ -1,5 +1,6 @@
 #include "MessageBubbleTexts.h"
 
+#include "EntityManagers/MessageManager.h"
 #include "EntityManagers/UserManager.h"
 #include "Localization/DateFormatter.h"
 
@@ -54,18 +55,10 @@ QString MessageBubbleTexts::shortenedQuote(const QString &quote) {
 }
 
 QStringList MessageBubbleTexts::reactionChips(const QList<MessagePtr> &reactions) {
-    QList<std::pair<QString, int>> counts; // in the order each emoji was first given
-    QHash<QString, qsizetype> position;
-    for (const MessagePtr &reaction : reactions) {
-        const QString emoji = reaction->mainText();
-        const auto known = position.constFind(emoji);
-        if (known == position.constEnd()) {
-            position.insert(emoji, counts.size());
-            counts.append({emoji, 1});
-        } else {
-            ++counts[*known].second;
-        }
-    }
+    return reactionChips(MessageManager::countReactions(reactions));
+}
+
+QStringList MessageBubbleTexts::reactionChips(QList<std::pair<QString, qint64>> counts) {
     std::stable_sort(counts.begin(), counts.end(),
                      [](const auto &a, const auto &b) { return a.second > b.second; });
     QStringList chips;

@@ -23,6 +23,7 @@ void Message::initWithJSONData(const QJsonObject &json) {
     readQuotedMessage(json);
     readAction(json);
     readAttachments(json);
+    readReplySummary(json);
 }
 
 void Message::readAction(const QJsonObject &json) {
@@ -74,6 +75,29 @@ void Message::readAttachments(const QJsonObject &json) {
         }
     } catch (const JsonParseError &error) {
         qCWarning(lcStore).noquote() << "message" << _id << "left out attachments:" << error.what();
+    }
+}
+
+// Counts that cannot be read cost only the counts: the message then shows the replies it holds.
+void Message::readReplySummary(const QJsonObject &json) {
+    _replySummary.reset();
+    const JsonReader reader(json);
+    try {
+        const std::optional<QJsonArray> counts = reader.optionalArray(QStringLiteral("reactionCounts"));
+        if (!counts) {
+            return;
+        }
+        ReplySummary summary;
+        summary.total = reader.optionalInteger(QStringLiteral("repliesCount")).value_or(0);
+        summary.lastReplyId = reader.optionalInteger(QStringLiteral("lastReplyID")).value_or(0);
+        for (qsizetype index = 0; index < counts->size(); ++index) {
+            const JsonReader entry(JsonReader::objectAt(*counts, index, QStringLiteral("reactionCounts")));
+            summary.counts.append({entry.textOr(QStringLiteral("text"), QString()),
+                                   entry.requiredInteger(QStringLiteral("count"))});
+        }
+        _replySummary = std::move(summary);
+    } catch (const JsonParseError &error) {
+        qDebug().noquote() << "message" << _id << "left out its reply counts:" << error.what();
     }
 }
 

@@ -6,10 +6,21 @@
 #include "Entities/IListEntity.h"
 
 #include <QList>
+#include <QString>
 #include <memory>
+#include <optional>
+#include <utility>
 
 class Message;
 using MessagePtr = std::shared_ptr<Message>;
+
+// What a message of a page carries instead of all its replies when it has more than come with it:
+// how many there are, the last one's id, and the most given texts with their counts.
+struct ReplySummary {
+    qint64 total = 0;
+    qint64 lastReplyId = 0;
+    QList<std::pair<QString, qint64>> counts;
+};
 
 // One message of a chat. Two special forms: a reply (replyToID set; the chat screens use replies
 // as emoji reactions) and a membership notice (actionType set: a user was added to or removed
@@ -35,6 +46,7 @@ public:
     const std::optional<QString> &actionUserName() const { return _actionUserName; }
     const QList<FileAttachment> &attachments() const { return _attachments; }
     const MessagePtr &quotedMessage() const { return _quotedMessage; }
+    const std::optional<ReplySummary> &replySummary() const { return _replySummary; }
 
     bool isDeleted() const;
     bool isReply() const { return _replyToID.has_value(); }
@@ -55,6 +67,7 @@ private:
     void readAction(const QJsonObject &json);
     void readQuotedMessage(const QJsonObject &json);
     void readAttachments(const QJsonObject &json);
+    void readReplySummary(const QJsonObject &json);
 
     qint64 _id = 0;
     QString _text;
@@ -67,4 +80,5 @@ private:
     std::optional<QString> _actionUserName;
     QList<FileAttachment> _attachments;
     MessagePtr _quotedMessage;
+    std::optional<ReplySummary> _replySummary;
 };

@@ -39,34 +39,76 @@ QCoro::Task<Response> MessageManager::fetchMessages(qint64 chatId, std::optional
                                                     std::optional<QString> newerThanTimestamp,
                                                     std::optional<qint64> olderThanId,
                                                     std::optional<QString> olderThanTimestamp) {
-    Request request(messagesPath(chatId), RequestMethod::get, ApiSession::currentSid());
-    request.setParam(QStringLiteral("orderByMessageDate"), QStringLiteral("1"));
-    request.setParam(QStringLiteral("includeUsersLastOnline"), QStringLiteral("1"));
-    if (newerThanTimestamp) {
-        // Everything after the newest message shown, with the reactions and deletions since.
-        request.setParam(QStringLiteral("newerThanTimestamp"), newerThanTimestamp);
-        request.setParam(QStringLiteral("newerThanID"), decimalText(newerThanId));
-        request.setParam(QStringLiteral("includeReplies"), QStringLiteral("1"));
-        request.setParam(QStringLiteral("includeDeleted"), QStringLiteral("1"));
-    } else {
-        if (olderThanTimestamp) {
-            request.setParam(QStringLiteral("olderThanTimestamp"), olderThanTimestamp);
-            request.setParam(QStringLiteral("olderThanID"), decimalText(olderThanId));
+    // An increment the service capped says where it stopped; the same read goes on from there
+    // until an answer is complete, so nothing between is skipped.
+    std::optional<Continuation> continuation;
+    Response response;
+    for (int read = 0; read < maxContinuedReads; ++read) {
+        Request request(messagesPath(chatId), RequestMethod::get, ApiSession::currentSid());
+        request.setParam(QStringLiteral("orderByMessageDate"), QStringLiteral("1"));
+        request.setParam(QStringLiteral("includeUsersLastOnline"), QStringLiteral("1"));
+        if (newerThanTimestamp) {
+            // Everything after the newest message shown, with the reactions and deletions since.
+            request.setParam(QStringLiteral("newerThanTimestamp"), newerThanTimestamp);
+            request.setParam(QStringLiteral("newerThanID"), decimalText(newerThanId));
+            request.setParam(QStringLiteral("includeReplies"), QStringLiteral("1"));
+            request.setParam(QStringLiteral("includeDeleted"), QStringLiteral("1"));
+            if (continuation) {
+                request.setParam(QStringLiteral("continueAfterTimestamp"),
+                                 QString::number(continuation->timestamp));
+                request.setParam(QStringLiteral("continueAfterID"), QString::number(continuation->id));
+            }
+        } else {
+            if (olderThanTimestamp) {
+                request.setParam(QStringLiteral("olderThanTimestamp"), olderThanTimestamp);
+                request.setParam(QStringLiteral("olderThanID"), decimalText(olderThanId));
+            }
+            request.setParam(QStringLiteral("limit"), QStringLiteral("20"));
         }
-        request.setParam(QStringLiteral("limit"), QStringLiteral("20"));
-    }
 
-    const Response response = co_await request.send();
-    const std::optional<QJsonValue> messages = response.getElement(QStringLiteral("messages"));
-    if (!response.success() || !messages) {
-        co_return response;
+        response = co_await request.send();
+        const std::optional<QJsonValue> messages = response.getElement(QStringLiteral("messages"));
+        if (!response.success() || !messages) {
+            co_return response;
+        }
+        applyMessages(chatId, response, messages->toArray());
+        if (!newerThanTimestamp) {
+            break;
+        }
+        const std::optional<Continuation> next = continuationOf(response);
+        if (!next) {
+            break;
+        }
+        if (continuation && !(*continuation < *next)) {
+            qCWarning(lcStore).noquote() << "stopped reading messages of chat" << chatId
+                               << ": the continuation does not advance";
+            break;
+        }
+        continuation = next;
     }
+    co_return response;
+}
 
+std::optional<MessageManager::Continuation> MessageManager::continuationOf(const Response &response) {
+    const std::optional<QJsonValue> complete = response.getElement(QStringLiteral("complete"));
+    if (!complete || !complete->isBool() || complete->toBool()) {
+        return std::nullopt;
+    }
+    const JsonReader reader(*response.jsonData());
+    try {
+        return Continuation{reader.requiredInteger(QStringLiteral("continueAfterTimestamp")),
+                            reader.requiredInteger(QStringLiteral("continueAfterID"))};
+    } catch (const JsonParseError &error) {
+        qCWarning(lcStore).noquote() << "an incomplete answer without its continuation:" << error.what();
+        return std::nullopt;
+    }
+}
+
+void MessageManager::applyMessages(qint64 chatId, const Response &response, const QJsonArray &list) {
     // Compared against the chat's last message as it was before this answer, so every newer
     // message of the answer is applied in answer order.
     const ChatPtr chat = ChatManager::defaultManager().getById(chatId);
     const qint64 knownLastId = chat && chat->lastMessage() ? chat->lastMessage()->id() : 0;
-    const QJsonArray list = messages->toArray();
     for (qsizetype index = 0; index < list.size(); ++index) {
         if (!list.at(index).isObject()) {
             qCWarning(lcStore).noquote()
@@ -91,7 +133,6 @@ QCoro::Task<Response> MessageManager::fetchMessages(qint64 chatId, std::optional
     publishChanges(chatId);
     ChatManager::defaultManager().announceChanges();
     NotifierManager::defaultManager().notifyListeners(NotifierEvent::chatMessagesUpdated);
-    co_return response;
 }
 
 MessagePtr MessageManager::storeSentMessage(qint64 chatId, const QJsonObject &json) {
@@ -140,13 +181,8 @@ MessagePtr MessageManager::parseMessage(qint64 chatId, const QJsonObject &json) 
         return nullptr;
     }
     if (const std::optional<qint64> repliedTo = message->replyToID()) {
-        InsertionOrderedMap<MessagePtr> &reactions = _reactions[*repliedTo];
         _unpublished[chatId].insert(*repliedTo);
-        if (message->isDeleted()) {
-            reactions.remove(message->id());
-        } else {
-            reactions.insert(message->id(), message);
-        }
+        storeReaction(*repliedTo, message);
     } else {
         InsertionOrderedMap<MessagePtr> &chatMessages = _chatMessages[chatId];
         _unpublished[chatId].insert(message->id());
@@ -154,6 +190,13 @@ MessagePtr MessageManager::parseMessage(qint64 chatId, const QJsonObject &json) 
             chatMessages.remove(message->id());
         } else {
             chatMessages.insert(message->id(), message);
+        }
+        // A message of a page says how its replies are to be counted: by the service's counts when
+        // it has more than come with it, by those it holds otherwise.
+        if (const std::optional<ReplySummary> &summary = message->replySummary()) {
+            _reactionTallies.insert(message->id(), ReactionTally{summary->counts, summary->lastReplyId, {}});
+        } else if (json.contains(QStringLiteral("replies"))) {
+            _reactionTallies.remove(message->id());
         }
     }
     const QJsonArray replies = json.value(QStringLiteral("replies")).toArray();
@@ -166,6 +209,90 @@ MessagePtr MessageManager::parseMessage(qint64 chatId, const QJsonObject &json) 
         parseMessage(chatId, replies.at(index).toObject());
     }
     return message;
+}
+
+void MessageManager::ReactionTally::add(const QString &text, qint64 delta) {
+    for (auto &[known, count] : counts) {
+        if (known == text) {
+            count = std::max<qint64>(0, count + delta);
+            return;
+        }
+    }
+    if (delta > 0) {
+        counts.append({text, delta});
+    }
+}
+
+// Reactions are held up to maxHeldReactions per message; past that the message's replies are
+// counted instead of kept, so thousands of them cost a count each, not a stored message each.
+void MessageManager::storeReaction(qint64 repliedTo, const MessagePtr &reaction) {
+    InsertionOrderedMap<MessagePtr> &reactions = _reactions[repliedTo];
+    auto tally = _reactionTallies.find(repliedTo);
+    if (tally == _reactionTallies.end() && !reaction->isDeleted() && reactions.size() >= maxHeldReactions &&
+        !reactions.contains(reaction->id())) {
+        ReactionTally counted;
+        counted.counts = countReactions(reactions.values());
+        for (const MessagePtr &held : reactions.values()) {
+            counted.countedHere.insert(held->id(), held->mainText());
+        }
+        tally = _reactionTallies.insert(repliedTo, std::move(counted));
+    }
+    if (tally == _reactionTallies.end()) {
+        if (reaction->isDeleted()) {
+            reactions.remove(reaction->id());
+        } else {
+            reactions.insert(reaction->id(), reaction);
+        }
+        return;
+    }
+    const qint64 id = reaction->id();
+    if (reaction->isDeleted()) {
+        // A deleted reply comes without its text: what was counted for it is known only for the
+        // replies held or counted here.
+        if (tally->countedHere.contains(id)) {
+            tally->add(tally->countedHere.take(id), -1);
+        } else if (reactions.contains(id) && id <= tally->countedUpTo) {
+            tally->add(reactions.value(id)->mainText(), -1);
+        }
+        reactions.remove(id);
+        return;
+    }
+    if (id > tally->countedUpTo && !tally->countedHere.contains(id)) {
+        tally->countedHere.insert(id, reaction->mainText());
+        tally->add(reaction->mainText(), 1);
+    }
+    if (reactions.contains(id) || reactions.size() < maxHeldReactions) {
+        reactions.insert(id, reaction);
+    }
+}
+
+QList<std::pair<QString, qint64>> MessageManager::countReactions(const QList<MessagePtr> &reactions) {
+    QList<std::pair<QString, qint64>> counts; // in the order each text was first given
+    QHash<QString, qsizetype> position;
+    for (const MessagePtr &reaction : reactions) {
+        const QString text = reaction->mainText();
+        const auto known = position.constFind(text);
+        if (known == position.constEnd()) {
+            position.insert(text, counts.size());
+            counts.append({text, 1});
+        } else {
+            ++counts[*known].second;
+        }
+    }
+    return counts;
+}
+
+QList<std::pair<QString, qint64>> MessageManager::reactionCounts(qint64 messageId) const {
+    if (const auto tally = _reactionTallies.constFind(messageId); tally != _reactionTallies.constEnd()) {
+        QList<std::pair<QString, qint64>> counts;
+        for (const auto &entry : tally->counts) {
+            if (entry.second > 0) {
+                counts.append(entry);
+            }
+        }
+        return counts;
+    }
+    return countReactions(_reactions.value(messageId).values());
 }
 
 int MessageManager::compareMessages(const Message &a, const Message &b) {
@@ -287,6 +414,7 @@ void MessageManager::clearAll() {
     _chatMessages.clear();
     _orderedMessages.clear();
     _reactions.clear();
+    _reactionTallies.clear();
     _unpublished.clear();
     emit cleared();
 }

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QCoro/QCoroTask>
 #include <QHash>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 #include <QObject>
@@ -16,6 +17,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 // Messages of every opened chat, the replies that serve as reactions, and the drafts. A draft that
 // changes goes to the local store at once, so that it outlives the process.
@@ -40,7 +42,13 @@ public:
     // does afterwards.
     QList<MessagePtr> getAllMessagesOrdered(qint64 chatId);
     // Reply id → reply, in the order the replies arrived; empty when there are none. A copy too.
+    // A message with many replies keeps only the first few of them (maxHeldReactions) and counts
+    // the others.
     InsertionOrderedMap<MessagePtr> getReactions(qint64 messageId) const;
+    // Each text given as a reply to the message with how often, in the order each was first given
+    // (for a message with many replies: most given first, as the service counted them).
+    QList<std::pair<QString, qint64>> reactionCounts(qint64 messageId) const;
+    static QList<std::pair<QString, qint64>> countReactions(const QList<MessagePtr> &reactions);
     MessagePtr getMessage(qint64 chatId, std::optional<qint64> messageId) const;
 
     QString getMessageDraft(qint64 chatId) const;
@@ -65,6 +73,10 @@ public:
     // Negative puts a first: newest first, equal times by higher id, messages without a time last.
     static int compareMessages(const Message &a, const Message &b);
 
+    static constexpr qsizetype maxHeldReactions = 20;
+    // Continued reads of one fetch; a service that keeps saying "not complete" is not followed further.
+    static constexpr int maxContinuedReads = 256;
+
 signals:
     // Messages of the chat were stored, replaced or removed, or their reactions changed; the ids
     // are those of the messages (a reaction names the message it belongs to).
@@ -77,13 +89,36 @@ private:
     void publishChanges(qint64 chatId);
 
     void updateUsersLastOnline(const QJsonObject &usersLastOnline);
+    // Where a capped increment stopped: after the change of this time to this message.
+    struct Continuation {
+        qint64 timestamp = 0;
+        qint64 id = 0;
+        bool operator<(const Continuation &other) const {
+            return timestamp != other.timestamp ? timestamp < other.timestamp : id < other.id;
+        }
+    };
+    static std::optional<Continuation> continuationOf(const Response &response);
+    // Stores what one answer of fetchMessages brought.
+    void applyMessages(qint64 chatId, const Response &response, const QJsonArray &list);
+    void storeReaction(qint64 repliedTo, const MessagePtr &reaction);
+
+    // The counts of a message's replies once it has more than the store keeps: the service's
+    // counts up to its last counted reply, and the replies counted here since (id → text).
+    struct ReactionTally {
+        QList<std::pair<QString, qint64>> counts;
+        qint64 countedUpTo = 0;
+        QHash<qint64, QString> countedHere;
+        void add(const QString &text, qint64 delta);
+    };
 
     // Chat id → the chat's messages that are neither replies nor deleted.
     QHash<qint64, InsertionOrderedMap<MessagePtr>> _chatMessages;
     // Chat id → the display order, rebuilt after the chat's messages change.
     QHash<qint64, QList<MessagePtr>> _orderedMessages;
-    // Replied-to message id → its reactions.
+    // Replied-to message id → its reactions (at most maxHeldReactions).
     QHash<qint64, InsertionOrderedMap<MessagePtr>> _reactions;
+    // Replied-to message id → the counts of its reactions, for messages with more than are held.
+    QHash<qint64, ReactionTally> _reactionTallies;
     QHash<qint64, StoredDraft> _drafts;
     // Chats whose draft was set in this run, emptied ones too: a restore leaves them alone.
     QSet<qint64> _draftsSetThisRun;

@@ -60,6 +60,13 @@ bool isConnectionFailure(QNetworkReply::NetworkError error) {
     }
 }
 
+// The service's refusals of a moment, when the user's or everyone's budget of work is used up:
+// like a lost connection, they end by themselves.
+bool isTemporaryRefusal(const QVariant &httpStatus) {
+    const int status = httpStatus.toInt();
+    return status == 429 || status == 503;
+}
+
 struct DeleteLater {
     void operator()(QObject *object) const { object->deleteLater(); }
 };
@@ -174,6 +181,8 @@ QCoro::Task<Response> Request::sendPrepared(Prepared prepared, QString path) {
                           error != QNetworkReply::TooManyRedirectsError;
     if (error != QNetworkReply::NoError && !answered)
         throw HttpClientError(error, reply->errorString());
+    if (isTemporaryRefusal(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute)))
+        co_return Response(Response::noAnswerCode);
     co_return co_await readAnswer(reply->readAll());
 }
 

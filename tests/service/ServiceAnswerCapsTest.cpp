@@ -1,0 +1,136 @@
+// Answers have a size: an increment stops at its cap and says where to continue, so a reader gets
+// every message across the continuation; a page carries a few replies of each message and the
+// counts of all of them, and the rest come from the message's replies call.
+#include "ServiceFixture.h"
+
+#include <future>
+#include <set>
+
+namespace {
+
+constexpr size_t kCapBytes = 16 * 1024 * 1024;
+
+class ServiceAnswerCapsTest : public ServiceFixture {
+protected:
+    void SetUp() override { chatId = directChat(me, peer.userId)["id"].get<int64_t>(); }
+    std::string messagesPath() const { return "/conversations/" + std::to_string(chatId) + "/messages"; }
+    // `count` messages from the peer at once, each with `text`; the last one's id.
+    int64_t postMany(int count, const std::string &text, std::optional<int64_t> replyTo = std::nullopt) {
+        ParamList params = {{"conversationID", std::to_string(chatId)},
+                            {"senderID", std::to_string(peer.userId)},
+                            {"count", std::to_string(count)},
+                            {"text", text}};
+        if (replyTo) {
+            params.emplace_back("replyToID", std::to_string(*replyTo));
+        }
+        const auto answer = client.hook("messages", params);
+        EXPECT_EQ(answer.code(), 0) << answer.body;
+        return answer.json["messageID"].get<int64_t>();
+    }
+    // `count` replies to the message, posted the way members react, by eight members' clients at once.
+    int64_t react(int64_t messageId, int count, const std::string &emoji) {
+        ServiceProcess &svc = service;
+        std::vector<std::future<int64_t>> posters;
+        for (int thread = 0; thread < 8; ++thread) {
+            posters.push_back(std::async(std::launch::async, [&, thread] {
+                ServiceClient poster(svc);
+                int64_t last = 0;
+                for (int i = thread; i < count; i += 8) {
+                    const auto answer =
+                        poster.post(messagesPath(),
+                                    {{"text", emoji}, {"replyToID", std::to_string(messageId)}}, peer.sid);
+                    last = std::max(last, answer.json["message"]["id"].get<int64_t>());
+                }
+                return last;
+            }));
+        }
+        int64_t last = 0;
+        for (auto &poster : posters) {
+            last = std::max(last, poster.get());
+        }
+        return last;
+    }
+    int64_t chatId = 0;
+};
+
+TEST_F(ServiceAnswerCapsTest, AnIncrementStopsAtItsCapAndContinuesWithoutSkipping) {
+    // 400 messages of 50,000 characters in one second: 20 MB of text, more than one answer holds.
+    const int64_t last = postMany(400, std::string(50'000, 'x'));
+    postMany(30, "small ones, a second later");
+    std::set<int64_t> seen;
+    ParamList continuation;
+    size_t largest = 0;
+    int rounds = 0;
+    for (bool complete = false; !complete && rounds < 50; ++rounds) {
+        ParamList params = {{"newerThanTimestamp", "0"},
+                            {"newerThanID", "0"},
+                            {"includeReplies", "1"},
+                            {"includeDeleted", "1"}};
+        params.insert(params.end(), continuation.begin(), continuation.end());
+        const auto answer = client.get(messagesPath(), params, me.sid);
+        ASSERT_EQ(answer.code(), 0) << answer.body.substr(0, 300);
+        largest = std::max(largest, answer.body.size());
+        for (const auto &message : answer.json["messages"]) {
+            seen.insert(message["id"].get<int64_t>());
+        }
+        complete = answer.json.value("complete", true);
+        if (!complete) {
+            continuation = {
+                {"continueAfterTimestamp",
+                 std::to_string(answer.json["continueAfterTimestamp"].get<int64_t>())},
+                {"continueAfterID", std::to_string(answer.json["continueAfterID"].get<int64_t>())}};
+        }
+    }
+    std::cout << "largest answer " << largest << " bytes in " << rounds << " rounds\n";
+    EXPECT_LE(largest, kCapBytes + 256 * 1024);
+    EXPECT_GE(rounds, 2);
+    for (int64_t id = last - 399; id <= last + 30; ++id) {
+        EXPECT_TRUE(seen.count(id)) << "message " << id << " was skipped";
+    }
+}
+
+TEST_F(ServiceAnswerCapsTest, AMessageWithThousandsOfRepliesCarriesAFewAndTheCounts) {
+    const int64_t parent = postMany(1, "react to this");
+    react(parent, 1500, "👍");
+    const int64_t lastReply = react(parent, 500, "🎉");
+    const auto page = client.get(messagesPath(), {{"limit", "1"}}, me.sid);
+    ASSERT_EQ(page.code(), 0) << page.body.substr(0, 300);
+    std::cout << "a page of one message: " << page.body.size() << " bytes\n";
+    EXPECT_LT(page.body.size(), 64u * 1024);
+    const auto &message = page.json["messages"][0];
+    ASSERT_EQ(message["id"], parent);
+    EXPECT_LE(message["replies"].size(), 20u);
+    EXPECT_EQ(message["repliesCount"], 2000);
+    EXPECT_EQ(message["lastReplyID"], lastReply);
+    const nlohmann::json counts = {{{"text", "👍"}, {"count", 1500}}, {{"text", "🎉"}, {"count", 500}}};
+    EXPECT_EQ(message["reactionCounts"], counts);
+
+    // The rest come page by page from the message's replies call.
+    std::set<int64_t> replies;
+    for (const auto &reply : message["replies"]) {
+        replies.insert(reply["id"].get<int64_t>());
+    }
+    int64_t after = message["replies"].back()["id"].get<int64_t>();
+    for (int guard = 0; guard < 50; ++guard) {
+        const auto more = client.get(messagesPath() + "/" + std::to_string(parent) + "/replies",
+                                     {{"afterID", std::to_string(after)}, {"limit", "200"}}, me.sid);
+        ASSERT_EQ(more.code(), 0) << more.body.substr(0, 300);
+        if (more.json["replies"].empty()) {
+            break;
+        }
+        for (const auto &reply : more.json["replies"]) {
+            replies.insert(reply["id"].get<int64_t>());
+        }
+        after = more.json["replies"].back()["id"].get<int64_t>();
+    }
+    EXPECT_EQ(replies.size(), 2000u);
+
+    // A message with few replies carries them all, as before, and no counts.
+    const int64_t small = postMany(1, "a quiet one");
+    react(small, 3, "👀");
+    const auto quiet = client.get(messagesPath(), {{"limit", "1"}}, me.sid);
+    EXPECT_EQ(quiet.json["messages"][0]["replies"].size(), 3u);
+    EXPECT_FALSE(quiet.json["messages"][0].contains("reactionCounts"));
+}
+
+} // namespace
