@@ -3,7 +3,6 @@
 // counts of all of them, and the rest come from the message's replies call.
 #include "ServiceFixture.h"
 
-#include <future>
 #include <set>
 
 namespace {
@@ -27,28 +26,9 @@ protected:
         EXPECT_EQ(answer.code(), 0) << answer.body;
         return answer.json["messageID"].get<int64_t>();
     }
-    // `count` replies to the message, posted the way members react, by eight members' clients at once.
+    // `count` replies to the message from the peer, as reactions are; the last one's id.
     int64_t react(int64_t messageId, int count, const std::string &emoji) {
-        ServiceProcess &svc = service;
-        std::vector<std::future<int64_t>> posters;
-        for (int thread = 0; thread < 8; ++thread) {
-            posters.push_back(std::async(std::launch::async, [&, thread] {
-                ServiceClient poster(svc);
-                int64_t last = 0;
-                for (int i = thread; i < count; i += 8) {
-                    const auto answer =
-                        poster.post(messagesPath(),
-                                    {{"text", emoji}, {"replyToID", std::to_string(messageId)}}, peer.sid);
-                    last = std::max(last, answer.json["message"]["id"].get<int64_t>());
-                }
-                return last;
-            }));
-        }
-        int64_t last = 0;
-        for (auto &poster : posters) {
-            last = std::max(last, poster.get());
-        }
-        return last;
+        return postMany(count, emoji, messageId);
     }
     int64_t chatId = 0;
 };

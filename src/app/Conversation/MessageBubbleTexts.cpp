@@ -55,10 +55,10 @@ QString MessageBubbleTexts::shortenedQuote(const QString &quote) {
 }
 
 QStringList MessageBubbleTexts::reactionChips(const QList<MessagePtr> &reactions) {
-    return reactionChips(MessageManager::countReactions(reactions));
+    return reactionChipsOfCounts(MessageManager::countReactions(reactions));
 }
 
-QStringList MessageBubbleTexts::reactionChips(QList<std::pair<QString, qint64>> counts) {
+QStringList MessageBubbleTexts::reactionChipsOfCounts(QList<std::pair<QString, qint64>> counts) {
     std::stable_sort(counts.begin(), counts.end(),
                      [](const auto &a, const auto &b) { return a.second > b.second; });
     QStringList chips;

@@ -32,7 +32,7 @@ public:
     // maxReactionChips: the emoji, and a blank and the count when more than one gave it.
     static QStringList reactionChips(const QList<MessagePtr> &reactions);
     // The same from the counts of each text, in the order each was first given.
-    static QStringList reactionChips(QList<std::pair<QString, qint64>> counts);
+    static QStringList reactionChipsOfCounts(QList<std::pair<QString, qint64>> counts);
     // The label above a day's messages: day and month, and the year when it is not the current one.
     static QString dayLabel(const QDate &day, int currentYear);
 

@@ -274,8 +274,8 @@ QVector<QVariant> MessageListModel::formatRow(const Row &row) const {
     set(ImagesRole, imagesOf(message));
     set(ImagesHeightRole, MessageBubbleTexts::imageGridHeight(images));
     set(FilesRole, filesOf(message));
-    set(ReactionsRole,
-        MessageBubbleTexts::reactionChips(MessageManager::defaultManager().reactionCounts(message.id())));
+    set(ReactionsRole, MessageBubbleTexts::reactionChipsOfCounts(
+                           MessageManager::defaultManager().reactionCounts(message.id())));
     return values;
 }
 

@@ -329,3 +329,130 @@ TEST_F(MessageManagerTest, FileNamesAndDataOfDifferentLengthsSendNoAttachment) {
 }
 
 } // namespace
+
+namespace {
+
+std::optional<std::string> paramOf(const TestHttpsServer::ReceivedRequest &request, const std::string &name) {
+    for (const auto &[key, value] : sentParams(request)) {
+        if (key == name) {
+            return value;
+        }
+    }
+    return std::nullopt;
+}
+
+// An answer of the messages call with one message of its own.
+std::string incrementAnswer(qint64 id, const char *completion) {
+    return answerWith((std::string(R"("messages":[{"id":)") + std::to_string(id) +
+                       R"(,"text":"m","sentTimestamp":)" + std::to_string(100 + id) + "}]," + completion)
+                          .c_str());
+}
+
+const std::string kMessagesPath = "/v3/conversations/11/messages";
+
+} // namespace
+
+// A capped increment says where it stopped; the store asks again from there until an answer is
+// complete, and keeps what every answer brought.
+TEST_F(MessageManagerTest, ACappedIncrementIsContinuedUntilComplete) {
+    server->queueAnswer(kMessagesPath,
+                        incrementAnswer(5, R"("complete":false,"continueAfterTimestamp":1765790700,)"
+                                           R"("continueAfterID":5)"));
+    server->queueAnswer(kMessagesPath,
+                        incrementAnswer(6, R"("complete":false,"continueAfterTimestamp":1765790800,)"
+                                           R"("continueAfterID":0)"));
+    server->queueAnswer(kMessagesPath, incrementAnswer(7, R"("complete":true)"));
+    PublishedEvents events({NotifierEvent::chatMessagesUpdated});
+
+    ASSERT_TRUE(awaitTask(messages.fetchMessages(11, 4, QStringLiteral("1765790600"))).success());
+
+    const auto sent = server->received();
+    ASSERT_EQ(sent.size(), 3u);
+    const std::vector<std::pair<std::optional<std::string>, std::optional<std::string>>> continuations = {
+        {std::nullopt, std::nullopt}, {"1765790700", "5"}, {"1765790800", "0"}};
+    for (size_t i = 0; i < sent.size(); ++i) {
+        EXPECT_EQ(paramOf(sent[i], "newerThanTimestamp"), "1765790600") << "read " << i;
+        EXPECT_EQ(paramOf(sent[i], "newerThanID"), "4") << "read " << i;
+        EXPECT_EQ(paramOf(sent[i], "continueAfterTimestamp"), continuations[i].first) << "read " << i;
+        EXPECT_EQ(paramOf(sent[i], "continueAfterID"), continuations[i].second) << "read " << i;
+    }
+    EXPECT_EQ(orderedIds(11), (QList<qint64>{7, 6, 5}));
+    EXPECT_FALSE(events.published().empty());
+}
+
+// A service that keeps answering "not complete" without getting further, or without saying where
+// to go on, is not followed: the fetch ends with what it has.
+TEST_F(MessageManagerTest, AContinuationThatDoesNotAdvanceOrIsMissingEndsTheFetch) {
+    const struct {
+        const char *name;
+        const char *completion;
+        size_t expectedReads;
+    } cases[] = {
+        {"the same place again", R"("complete":false,"continueAfterTimestamp":100,"continueAfterID":3)", 2},
+        {"no place", R"("complete":false)", 1},
+        {"a place that is not a number",
+         R"("complete":false,"continueAfterTimestamp":"x","continueAfterID":3)", 1},
+    };
+    qint64 chatId = 20;
+    for (const auto &c : cases) {
+        ++chatId;
+        server->setAnswer(incrementAnswer(5, c.completion));
+        const size_t before = server->received().size();
+        EXPECT_TRUE(awaitTask(messages.fetchMessages(chatId, 4, QStringLiteral("90"))).success()) << c.name;
+        EXPECT_EQ(server->received().size() - before, c.expectedReads) << c.name;
+        EXPECT_EQ(orderedIds(chatId), (QList<qint64>{5})) << c.name;
+    }
+}
+
+// A message of a page with more replies than came along carries their counts: those are what
+// the chips show, and replies that come later add to them, while the store holds only a few.
+TEST_F(MessageManagerTest, AMessageWithManyRepliesIsCountedNotHeld) {
+    std::string replies;
+    for (int i = 0; i < 20; ++i) {
+        replies += (i ? "," : "") + std::string(R"({"id":)") + std::to_string(1000 + i) +
+                   R"(,"text":"\ud83d\udc4d","replyToID":812})";
+    }
+    fetchAnswer(answerWith((R"("messages":[{"id":812,"text":"a","sentTimestamp":100,"replies":[)" + replies +
+                            R"(],"repliesCount":2000,"lastReplyID":2999,"reactionCounts":[)"
+                            R"({"text":"\ud83d\udc4d","count":1500},{"text":"\ud83c\udf89","count":500}]}])")
+                               .c_str()));
+    using Counts = QList<std::pair<QString, qint64>>;
+    const QString thumbs = QStringLiteral("👍");
+    const QString party = QStringLiteral("🎉");
+    EXPECT_EQ(messages.reactionCounts(812), (Counts{{thumbs, 1500}, {party, 500}}));
+    EXPECT_EQ(messages.getReactions(812).size(), 20);
+
+    // Later: 300 new replies, one of the held ones deleted, and an old one seen again.
+    std::string newer = R"({"id":1003,"status":"deleted","replyToID":812},)"
+                        R"({"id":1004,"text":"\ud83d\udc4d","replyToID":812})";
+    for (int i = 0; i < 300; ++i) {
+        newer += R"(,{"id":)" + std::to_string(3000 + i) + R"(,"text":"\ud83c\udf89","replyToID":812})";
+    }
+    server->setAnswer(answerWith(("\"messages\":[" + newer + "]").c_str()));
+    ASSERT_TRUE(awaitTask(messages.fetchMessages(11, 812, QStringLiteral("100"))).success());
+    EXPECT_EQ(messages.reactionCounts(812), (Counts{{thumbs, 1499}, {party, 800}}));
+    EXPECT_LE(messages.getReactions(812).size(), MessageManager::maxHeldReactions);
+
+    // A message whose replies all came along is counted from them, as before.
+    fetchAnswer(
+        answerWith(R"("messages":[{"id":813,"text":"b","sentTimestamp":110,"replies":[)"
+                   R"({"id":4000,"text":"x","replyToID":813},{"id":4001,"text":"x","replyToID":813}]}])"));
+    EXPECT_EQ(messages.reactionCounts(813), (Counts{{QStringLiteral("x"), 2}}));
+}
+
+// Replies that arrive one increment after another, with no counts from the service, are held up
+// to a few and counted beyond them.
+TEST_F(MessageManagerTest, RepliesBeyondTheHeldFewAreCounted) {
+    fetchAnswer(answerWith(R"("messages":[{"id":812,"text":"a","sentTimestamp":100}])"));
+    std::string many;
+    for (int i = 0; i < 5000; ++i) {
+        many += (i ? "," : "") + std::string(R"({"id":)") + std::to_string(10000 + i) + R"(,"text":")" +
+                (i % 5 == 0 ? "y" : "x") + R"(","replyToID":812})";
+    }
+    server->setAnswer(answerWith(("\"messages\":[" + many + "]").c_str()));
+    ASSERT_TRUE(awaitTask(messages.fetchMessages(11, 812, QStringLiteral("100"))).success());
+    using Counts = QList<std::pair<QString, qint64>>;
+    EXPECT_EQ(messages.reactionCounts(812),
+              (Counts{{QStringLiteral("y"), 1000}, {QStringLiteral("x"), 4000}}));
+    EXPECT_EQ(messages.getReactions(812).size(), MessageManager::maxHeldReactions);
+}
