@@ -1,7 +1,8 @@
 // What one hostile member costs everyone else: while a flood runs (pictures with enormous
 // canvases, parallel reads of a huge chat, uploads held one byte short), another member's
 // one-chat list call is timed and the service's peak memory is read. Prints one block of figures
-// per scenario; `bench-service-hostile [SECONDS]` bounds how long a flood is watched (default 120).
+// per scenario; `bench-service-hostile [SECONDS [SCENARIO]]` bounds how long a flood is watched
+// (default 120) and runs one scenario only (images, accepted, increments, uploads, replies).
 
 #include "ProcessStats.h"
 #include "RawTlsConnection.h"
@@ -43,7 +44,14 @@ Member signIn(ServiceProcess &service, size_t demoUser, size_t partner) {
     const auto chat =
         client.get("/conversations/check", {{"type", "2"}, {"userIDs[0]", std::to_string(other.userId)}},
                    member.session.sid);
-    member.chatId = chat.json["conversation"]["id"].get<int64_t>();
+    if (chat.has("conversation")) {
+        member.chatId = chat.json["conversation"]["id"].get<int64_t>();
+    } else {
+        const auto created =
+            client.post("/conversations", {{"type", "2"}, {"userIDs[0]", std::to_string(other.userId)}},
+                        member.session.sid);
+        member.chatId = created.json["conversation"]["id"].get<int64_t>();
+    }
     return member;
 }
 
@@ -245,7 +253,7 @@ void heldUploads() {
     }
     const pid_t pid = service.pid();
     ProcessStats::resetPeak(pid);
-    std::vector<std::future<bool>> writers;
+    std::vector<std::future<std::string>> writers;
     for (size_t i = 0; i < connections.size(); ++i) {
         const Member &sender = senders[i % senders.size()];
         const std::string head =
@@ -255,22 +263,66 @@ void heldUploads() {
             "\r\nContent-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
             std::to_string(length) + "\r\n\r\n";
         writers.push_back(std::async(std::launch::async, [connection = connections[i].get(), head, &body] {
-            return connection->write(head) && connection->write(body);
+            connection->write(head);
+            connection->write(body); // fails part way once the service has answered and closed
+            const std::string answer = connection->readUntilClosed(std::chrono::milliseconds(500));
+            return answer.empty() ? std::string("held") : answer.substr(0, answer.find("\r\n"));
         }));
     }
-    int written = 0;
+    std::map<std::string, int> outcomes;
     for (auto &writer : writers) {
-        written += writer.get() ? 1 : 0;
+        ++outcomes[writer.get()];
     }
-    // The service has what it will take; give it a moment to settle.
-    std::this_thread::sleep_for(std::chrono::seconds(2));
     std::printf("30 uploads of 64 MiB held one byte short, from three users\n");
-    std::printf(
-        "  %d of 30 bodies taken whole but the last byte; the service holds %.0f MiB (peak %.0f MiB)\n",
-        written, mebibytes(ProcessStats::residentBytes(pid)),
-        mebibytes(ProcessStats::peakResidentBytes(pid)));
+    std::printf("  the service holds %.0f MiB (peak %.0f MiB); uploads:",
+                mebibytes(ProcessStats::residentBytes(pid)), mebibytes(ProcessStats::peakResidentBytes(pid)));
+    for (const auto &[outcome, count] : outcomes) {
+        std::printf(" %dx %s", count, outcome.c_str());
+    }
+    std::printf("\n");
     std::fflush(stdout);
     connections.clear();
+}
+
+// Another member gives one message 20,000 replies through the API; then a page of that one
+// message is read.
+void thousandsOfReplies() {
+    ServiceProcess service({"--seed", "demo"});
+    const Member reader = signIn(service, 0, 1);
+    const Member reacting = signIn(service, 1, 0);
+    const std::string path = "/conversations/" + std::to_string(reader.chatId) + "/messages";
+    ServiceClient client(service);
+    const int64_t parent = client.post(path, {{"text", "react to this"}}, reacting.session.sid)
+                               .json["message"]["id"]
+                               .get<int64_t>();
+    std::vector<std::future<void>> posters;
+    for (int thread = 0; thread < 8; ++thread) {
+        posters.push_back(std::async(std::launch::async, [&, thread] {
+            ServiceClient poster(service);
+            for (int i = thread; i < 20'000; i += 8) {
+                poster.post(path, {{"text", i % 4 ? "👍" : "🎉"}, {"replyToID", std::to_string(parent)}},
+                            reacting.session.sid);
+            }
+        }));
+    }
+    for (auto &poster : posters) {
+        poster.get();
+    }
+    const pid_t pid = service.pid();
+    ProcessStats::resetPeak(pid);
+    std::vector<double> times;
+    size_t bytes = 0;
+    for (int i = 0; i < 5; ++i) {
+        const auto sent = Clock::now();
+        const auto page = client.get(path, {{"limit", "1"}}, reader.session.sid);
+        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - sent).count());
+        bytes = page.body.size();
+    }
+    std::printf("a page of one message with 20,000 replies\n");
+    std::printf("  %zu bytes, p50 %.1f ms, max %.1f ms; service peak resident %.0f MiB\n", bytes,
+                percentile(times, 0.5), percentile(times, 1.0),
+                mebibytes(ProcessStats::peakResidentBytes(pid)));
+    std::fflush(stdout);
 }
 
 } // namespace
@@ -280,10 +332,8 @@ int main(int argc, char **argv) {
         watchLimit = std::chrono::seconds(std::stoi(argv[1]));
     }
     const std::vector<std::pair<std::string, std::function<void()>>> scenarios = {
-        {"images", imageFlood},
-        {"accepted", acceptedImageWork},
-        {"increments", parallelIncrements},
-        {"uploads", heldUploads},
+        {"images", imageFlood},   {"accepted", acceptedImageWork}, {"increments", parallelIncrements},
+        {"uploads", heldUploads}, {"replies", thousandsOfReplies},
     };
     const std::string only = argc > 2 ? argv[2] : "";
     for (const auto &[name, run] : scenarios) {

@@ -70,10 +70,11 @@ int main(int argc, char **argv) {
         LoginThrottle logins;
         UploadBudget uploads(Limits::maxUploadsPerUser, Limits::maxUploadBytesInFlight);
         // Declared after what their threads use, so that they stop those threads before it goes away.
-        ImageWork images(Limits::imageWorkers, Limits::maxImageCallsQueued);
+        WorkPool images("image work", Limits::imageWorkers, Limits::maxImageCallsQueued);
+        WorkPool bulkReads("reading of messages", Limits::bulkReadWorkers, Limits::maxBulkReadsQueued);
         HttpServer server(options);
-        ServiceContext context{options, database, files, changes, hooks, server.scheduler(),
-                               logins,  uploads,  images};
+        ServiceContext context{options, database, files,  changes,  hooks, server.scheduler(),
+                               logins,  uploads,  images, bulkReads};
 
         if (options.seedDemo) {
             DemoSeed::seedIfEmpty(context, std::cout);
@@ -87,6 +88,7 @@ int main(int argc, char **argv) {
         });
         const bool served = server.run();
         images.stop();
+        bulkReads.stop();
         // Wake the signal thread if the server ended on its own.
         changes.stop();
         pthread_kill(signalWaiter.native_handle(), SIGTERM);

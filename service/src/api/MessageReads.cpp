@@ -16,8 +16,8 @@ namespace {
 constexpr int kDefaultLimit = 20;
 constexpr int kMaxLimit = 200;
 // Rows of an increment read under one hold of the database lock; between two batches other calls
-// get their turn.
-constexpr int kIncrementBatch = 100;
+// get their turn, and the batch is measured and kept outside the lock.
+constexpr int kIncrementBatch = 50;
 
 json usersLastOnline(Transaction &tx, int64_t chatId) {
     json online = json::object();
@@ -96,24 +96,30 @@ json readIncrement(ServiceContext &context, ApiCall &call, int64_t chatId, int64
     bool full = false;
     json online;
     while (!complete && !full) {
-        Transaction tx(context.database);
-        ChatAccess::requireMember(tx, chatId, call.userId);
-        JsonViews views(tx, call.userId);
-        const auto batch = MessageStore(tx).changes(chatId, since, sinceId, includeReplies, includeDeleted,
-                                                    after, kIncrementBatch);
-        for (const auto &m : batch) {
-            if (!list.add(views.message(m))) {
+        // Read under the lock in a batch; measured and kept after it is released.
+        std::vector<std::pair<Change, json>> read;
+        {
+            Transaction tx(context.database);
+            ChatAccess::requireMember(tx, chatId, call.userId);
+            JsonViews views(tx, call.userId);
+            for (const auto &m : MessageStore(tx).changes(chatId, since, sinceId, includeReplies,
+                                                          includeDeleted, after, kIncrementBatch)) {
+                read.emplace_back(Change{{m.changedAt, m.id}, m.sent}, views.message(m));
+            }
+            if (call.flag("includeUsersLastOnline")) {
+                online = usersLastOnline(tx, chatId);
+            }
+            tx.commit();
+        }
+        for (auto &[change, item] : read) {
+            if (!list.add(std::move(item))) {
                 full = true;
                 break;
             }
-            changes.push_back({{m.changedAt, m.id}, m.sent});
-            after = changes.back().position;
+            changes.push_back(change);
+            after = change.position;
         }
-        complete = !full && batch.size() < static_cast<size_t>(kIncrementBatch);
-        if (call.flag("includeUsersLastOnline")) {
-            online = usersLastOnline(tx, chatId);
-        }
-        tx.commit();
+        complete = !full && read.size() < static_cast<size_t>(kIncrementBatch);
     }
     json answer;
     answer["complete"] = complete;
@@ -179,8 +185,12 @@ json listReplies(ServiceContext &context, ApiCall &call) {
 
 void MessageReads::registerRoutes(ApiRouter &router) {
     ServiceContext &context = router.context();
-    router.get(R"(/conversations/(\d+)/messages)", Access::session,
-               [&context](ApiCall &call) { return listMessages(context, call); });
+    // An increment may take many batches to build: it runs on its own pool.
+    router.getOnPool(R"(/conversations/(\d+)/messages)",
+                     [&context](ApiCall &call) { return listMessages(context, call); },
+                     [&context](const ApiCall &call) {
+                         return call.has("newerThanTimestamp") ? &context.bulkReads : nullptr;
+                     });
     router.get(R"(/conversations/(\d+)/messages/(\d+)/replies)", Access::session,
                [&context](ApiCall &call) { return listReplies(context, call); });
 }

@@ -40,10 +40,13 @@ constexpr int64_t maxImagePixels = 40'000'000;
 constexpr int64_t maxMessageImagePixels = 80'000'000;
 // Image work (decoding, scaling, encoding) runs on a small pool of its own, so a flood of uploads
 // waits behind itself while list calls and access checks go on. Calls waiting for the pool beyond
-// these are refused at once (503 for the whole service, 429 for one user).
+// these are refused at once (503). One user has at most maxUploadsPerUser of them in flight.
 constexpr int imageWorkers = 2;
 constexpr size_t maxImageCallsQueued = 32;
-constexpr size_t maxImageCallsPerUser = 2;
+// Increments of messages (up to maxAnswerBytes each, read in batches) run on a pool of their own
+// too: however many of them arrive, they never take all the workers from everyone else's calls.
+constexpr int bulkReadWorkers = 2;
+constexpr size_t maxBulkReadsQueued = 64;
 
 // Bodies of calls that may carry files, in flight at once (from the head until the call has
 // answered): per user, and their bytes for the whole service (a body without a length counts with

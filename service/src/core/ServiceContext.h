@@ -13,8 +13,9 @@ class LoginThrottle;
 class TestHooks;
 
 // What every part of the service shares: configuration, the database, files on disk, the change
-// notifier of the long poll, the scheduler of delayed work, the login throttle, and the budgets of
-// uploads and image work. One instance lives in main() for the life of the process.
+// notifier of the long poll, the scheduler of delayed work, the login throttle, the budget of
+// uploads and the pools of work that must not take every worker. One instance lives in main() for the life of
+// the process.
 struct ServiceContext {
     const Options &options;
     Database &database;
@@ -24,7 +25,8 @@ struct ServiceContext {
     Scheduler &scheduler;
     LoginThrottle &logins;
     UploadBudget &uploads;
-    ImageWork &images;
+    WorkPool &images;    // decoding, scaling and encoding pictures
+    WorkPool &bulkReads; // increments of messages
 
     static int64_t currentTime() { return static_cast<int64_t>(std::time(nullptr)); }
 };

@@ -4,6 +4,7 @@
 #include <boost/asio/thread_pool.hpp>
 
 #include <atomic>
+#include <utility>
 
 UploadBudget::UploadBudget(size_t perUser, size_t totalBytes)
     : perUser_(perUser)
@@ -38,24 +39,30 @@ void UploadBudget::release(int64_t userId, size_t bytes) {
     }
 }
 
-struct ImageWork::State {
-    State(int threads, size_t maxQueued)
-        : pool(static_cast<size_t>(threads))
+struct WorkPool::State {
+    State(std::string what, int threads, size_t maxQueued)
+        : what(std::move(what))
+        , pool(static_cast<size_t>(threads))
         , maxQueued(maxQueued) {}
 
+    const std::string what;
     boost::asio::thread_pool pool;
     const size_t maxQueued;
     std::atomic<size_t> queued = 0; // submitted and not yet finished
 };
 
-ImageWork::ImageWork(int threads, size_t maxQueued)
-    : state_(std::make_unique<State>(threads, maxQueued)) {}
+WorkPool::WorkPool(std::string what, int threads, size_t maxQueued)
+    : state_(std::make_unique<State>(std::move(what), threads, maxQueued)) {}
 
-ImageWork::~ImageWork() {
+WorkPool::~WorkPool() {
     stop();
 }
 
-bool ImageWork::submit(std::function<void()> work) {
+const std::string &WorkPool::what() const {
+    return state_->what;
+}
+
+bool WorkPool::submit(std::function<void()> work) {
     State &state = *state_;
     if (++state.queued > state.maxQueued) {
         --state.queued;
@@ -72,7 +79,7 @@ bool ImageWork::submit(std::function<void()> work) {
     return true;
 }
 
-void ImageWork::stop() {
+void WorkPool::stop() {
     state_->pool.stop();
     state_->pool.join();
 }

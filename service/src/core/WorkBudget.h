@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <unordered_map>
 
 // Who is over a budget when a call is refused: the calling user (429) or the whole service (503).
@@ -31,14 +32,16 @@ private:
     size_t bytesInFlight_ = 0;
 };
 
-// Image work (decoding, scaling, encoding, writing the files) on a few threads of its own, with a
-// bounded queue, so that a flood of uploads waits behind itself and never takes the workers that
-// serve list calls and access checks.
-class ImageWork {
+// Work of one kind that could take every worker (decoding pictures, building large answers) on a
+// few threads of its own, with a bounded queue, so that a flood of it waits behind itself and
+// never takes the workers that serve list calls and access checks.
+class WorkPool {
 public:
-    ImageWork(int threads, size_t maxQueued);
-    ~ImageWork();
+    // `what` names the work in the refusal a caller gets when the queue is full.
+    WorkPool(std::string what, int threads, size_t maxQueued);
+    ~WorkPool();
 
+    const std::string &what() const;
     // Queues the work; false when the queue is full (the work is then not run).
     bool submit(std::function<void()> work);
     // Ends the threads; queued work that has not started is dropped.

@@ -89,10 +89,20 @@ void ApiRouter::post(const std::string &pattern, Access access, ApiHandler handl
     add({"POST", "/v3" + pattern, access, bodyLimit, true, answeringAtOnce(std::move(handler))});
 }
 
+void ApiRouter::getOnPool(const std::string &pattern, ApiHandler handler,
+                          std::function<WorkPool *(const ApiCall &)> pool) {
+    add({"GET", "/v3" + pattern, Access::session, 0, true, answeringAtOnce(std::move(handler)),
+         std::move(pool)});
+}
+
 void ApiRouter::postUpload(const std::string &pattern, ApiHandler handler,
                            std::function<bool(const ApiCall &)> carriesImages) {
+    WorkPool &images = context_.images;
     add({"POST", "/v3" + pattern, Access::session, Limits::maxUploadBodyBytes, true,
-         answeringAtOnce(std::move(handler)), std::move(carriesImages)});
+         answeringAtOnce(std::move(handler)),
+         [&images, carriesImages = std::move(carriesImages)](const ApiCall &call) {
+             return carriesImages(call) ? &images : nullptr;
+         }});
 }
 
 void ApiRouter::del(const std::string &pattern, Access access, ApiHandler handler) {
@@ -281,13 +291,14 @@ void ApiRouter::run(ServiceContext &context, const ApiRoute &route, HttpRequest 
                 answerError(std::current_exception());
             }
         };
-        if (!route.imageWork || !route.imageWork(*call)) {
+        WorkPool *pool = route.pool ? route.pool(*call) : nullptr;
+        if (!pool) {
             invoke();
             return;
         }
         // The request outlives the wait: the connection keeps it until this call has answered.
-        if (!context.images.submit(invoke)) {
-            throw ApiError::busy(true, "too much image work at once: try again in a moment");
+        if (!pool->submit(invoke)) {
+            throw ApiError::busy(true, "too much " + pool->what() + " at once: try again in a moment");
         }
     } catch (...) {
         answerError(std::current_exception());

@@ -11,6 +11,7 @@
 #include <string>
 
 struct ServiceContext;
+class WorkPool;
 
 enum class Access {
     open,    // API key and anti-forgery token only
@@ -29,8 +30,9 @@ struct ApiRoute {
     size_t bodyLimit = 0; // 0: the limit for calls of this access; GET and DELETE take no body
     bool testFaults = true;
     DeferredApiHandler handler; // none: "no such call", answered before any body is read
-    // Calls for which this says yes run on the image work's threads (they carry pictures).
-    std::function<bool(const ApiCall &)> imageWork;
+    // The pool a call runs on when it is work that must not take every worker (pictures, large
+    // reads); none, or no route function: on the workers.
+    std::function<WorkPool *(const ApiCall &)> pool;
 };
 
 // Registers the API below "/v3" and gives every call the same checks and the same envelope:
@@ -43,6 +45,9 @@ public:
     void get(const std::string &pattern, Access access, ApiHandler handler);
     void getDeferred(const std::string &pattern, Access access, DeferredApiHandler handler);
     void post(const std::string &pattern, Access access, ApiHandler handler, size_t bodyLimit = 0);
+    // A call that runs on the pool the function names for it (or on the workers when it names none).
+    void getOnPool(const std::string &pattern, ApiHandler handler,
+                   std::function<WorkPool *(const ApiCall &)> pool);
     // A call that may carry files or pictures: the upload body limit and budget, and the image
     // work's threads for the calls that do carry them.
     void postUpload(const std::string &pattern, ApiHandler handler,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "storage/FairMutex.h"
+
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -49,7 +51,8 @@ private:
 };
 
 // The one connection of the process. Every use goes through a Transaction, which holds the
-// connection's mutex for its whole life, so handler threads never interleave on it.
+// connection's mutex for its whole life, so handler threads never interleave on it; they get it
+// in the order they asked for it.
 class Database {
 public:
     explicit Database(const std::string &path);
@@ -64,7 +67,7 @@ private:
     void execute(const char *sql);
 
     sqlite3 *connection_ = nullptr;
-    std::mutex mutex_;
+    FairMutex mutex_;
     std::unordered_map<std::string, sqlite3_stmt *> statements_;
 };
 
@@ -82,6 +85,6 @@ public:
 
 private:
     Database &database_;
-    std::unique_lock<std::mutex> lock_;
+    std::unique_lock<FairMutex> lock_;
     bool open_ = true;
 };
