@@ -18,31 +18,43 @@ int64_t newGroup(ServiceClient &client, const ServiceClient::Session &owner, int
     return answer.json["conversation"]["id"].get<int64_t>();
 }
 
-// Each round sets one new picture on two groups while one of them is deleted: that call fails
-// after its picture was made. Meanwhile a long write holds the database, so that both calls have
-// made their picture before either gets to store its group: the failing one first, since it
-// started first. The picture of the other group must be served all the same.
+// Each round sets one new picture on two groups and deletes one of them while its call makes the
+// picture: that call passes its first check, makes the picture, and fails when it comes to store
+// it. The second call starts a quarter of the time it takes to set a picture later, so that the
+// failing one writes the picture first, and the deletion comes a quarter later still, while the
+// failing call makes its picture. A long write then holds the database, so that both calls have
+// made their picture before either gets to store its group. The other group's picture must be
+// served all the same.
 TEST_F(ServicePictureRaceTest, AFailingCallLeavesASharedPictureInPlace) {
-    ServiceProcess &svc = service;
     const std::string chatId = std::to_string(directChat(me, peer.userId)["id"].get<int64_t>());
+    constexpr int kSide = 3500;
+    const auto setPicture = [sid = me.sid](ServiceClient &caller, int64_t groupId,
+                                           const std::string &picture) {
+        return caller.post("/conversations/" + std::to_string(groupId),
+                           {{"imageFilename", "p.png"}, {"imageData", picture}}, sid);
+    };
+    const int64_t scratch = newGroup(client, me, peer.userId, "scratch");
+    const std::string sample = plainPng(kSide, 0xabcdefu).toBase64().toStdString();
+    const auto sampleStart = std::chrono::steady_clock::now();
+    ASSERT_EQ(setPicture(client, scratch, sample).code(), 0);
+    const auto quarter = (std::chrono::steady_clock::now() - sampleStart) / 4;
+
     int missing = 0;
     for (int round = 0; round < 4; ++round) {
         const int64_t kept = newGroup(client, me, peer.userId, "kept " + std::to_string(round));
         const int64_t doomed = newGroup(client, me, peer.userId, "doomed " + std::to_string(round));
-        // Large enough that making the picture takes a while; one colour per round.
         const std::string picture =
-            plainPng(4000, 0x102030u * static_cast<unsigned>(round + 1)).toBase64().toStdString();
-        const auto setPicture = [&svc, &picture, sid = me.sid](int64_t groupId) {
-            return std::async(std::launch::async, [&svc, &picture, sid, groupId] {
-                ServiceClient caller(svc);
-                return caller.post("/conversations/" + std::to_string(groupId),
-                                   {{"imageFilename", "p.png"}, {"imageData", picture}}, sid);
-            });
-        };
-        auto failing = setPicture(doomed);
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        auto succeeding = setPicture(kept);
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            plainPng(kSide, 0x102030u * static_cast<unsigned>(round + 1)).toBase64().toStdString();
+        ServiceClient failingCaller(service);
+        ServiceClient succeedingCaller(service);
+        ASSERT_EQ(failingCaller.get("/latestVersion").code(), 0);
+        ASSERT_EQ(succeedingCaller.get("/latestVersion").code(), 0);
+        auto failing =
+            std::async(std::launch::async, [&] { return setPicture(failingCaller, doomed, picture); });
+        std::this_thread::sleep_for(quarter);
+        auto succeeding =
+            std::async(std::launch::async, [&] { return setPicture(succeedingCaller, kept, picture); });
+        std::this_thread::sleep_for(quarter);
         ASSERT_EQ(client.del("/conversations/" + std::to_string(doomed), {}, me.sid).code(), 0);
         const auto hold = client.hook("messages", {{"conversationID", chatId},
                                                    {"senderID", std::to_string(me.userId)},
