@@ -71,7 +71,7 @@ int main(int argc, char **argv) {
         UploadBudget uploads(Limits::maxUploadsPerUser, Limits::maxUploadBytesInFlight);
         // Declared after what their threads use, so that they stop those threads before it goes away.
         WorkPool images("image work", Limits::imageWorkers, Limits::maxImageCallsQueued);
-        WorkPool bulkReads("reading of messages", Limits::bulkReadWorkers, Limits::maxBulkReadsQueued);
+        WorkPool bulkReads("reading of increments", Limits::bulkReadWorkers, Limits::maxBulkReadsQueued);
         HttpServer server(options);
         ServiceContext context{options, database, files,  changes,  hooks, server.scheduler(),
                                logins,  uploads,  images, bulkReads};

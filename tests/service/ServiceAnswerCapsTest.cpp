@@ -113,4 +113,52 @@ TEST_F(ServiceAnswerCapsTest, AMessageWithThousandsOfRepliesCarriesAFewAndTheCou
     EXPECT_FALSE(quiet.json["messages"][0].contains("reactionCounts"));
 }
 
+// 400 groups whose last messages have 50,000 characters each: more than one answer of the chat
+// list's increment holds. It stops at its cap and continues without skipping a chat.
+TEST_F(ServiceAnswerCapsTest, AChatIncrementStopsAtItsCapAndContinuesWithoutSkipping) {
+    std::set<int64_t> groups;
+    for (int i = 0; i < 400; ++i) {
+        const auto created = client.post(
+            "/conversations",
+            {{"type", "1"}, {"name", "g" + std::to_string(i)}, {"userIDs[0]", std::to_string(peer.userId)}},
+            me.sid);
+        ASSERT_EQ(created.code(), 0) << created.body;
+        const int64_t groupId = created.json["conversation"]["id"].get<int64_t>();
+        groups.insert(groupId);
+        const auto posted = client.hook("messages", {{"conversationID", std::to_string(groupId)},
+                                                     {"senderID", std::to_string(peer.userId)},
+                                                     {"count", "1"},
+                                                     {"text", std::string(50'000, 'g')}});
+        ASSERT_EQ(posted.code(), 0) << posted.body;
+    }
+    std::set<int64_t> seen;
+    ParamList continuation;
+    size_t largest = 0;
+    int rounds = 0;
+    for (bool complete = false; !complete && rounds < 50; ++rounds) {
+        ParamList params = {
+            {"typeIn", "1,2"}, {"newerThanTimestamp", "0"}, {"includeNotificationChange", "1"}};
+        params.insert(params.end(), continuation.begin(), continuation.end());
+        const auto answer = client.get(own("/conversations"), params, me.sid);
+        ASSERT_EQ(answer.code(), 0) << answer.body.substr(0, 300);
+        largest = std::max(largest, answer.body.size());
+        for (const auto &chat : answer.json["conversations"]) {
+            seen.insert(chat["id"].get<int64_t>());
+        }
+        complete = answer.json.value("complete", true);
+        if (!complete) {
+            continuation = {
+                {"continueAfterTimestamp",
+                 std::to_string(answer.json["continueAfterTimestamp"].get<int64_t>())},
+                {"continueAfterID", std::to_string(answer.json["continueAfterID"].get<int64_t>())}};
+        }
+    }
+    std::cout << "largest answer " << largest << " bytes in " << rounds << " rounds\n";
+    EXPECT_LE(largest, kCapBytes + 256 * 1024);
+    EXPECT_GE(rounds, 2);
+    for (const int64_t id : groups) {
+        EXPECT_TRUE(seen.count(id)) << "chat " << id << " was skipped";
+    }
+}
+
 } // namespace

@@ -1,7 +1,9 @@
 #include "api/ChatApi.h"
 
+#include "api/CappedIncrement.h"
 #include "api/ChatAccess.h"
 #include "api/JsonViews.h"
+#include "core/Limits.h"
 #include "http/ApiError.h"
 #include "http/ApiRouter.h"
 
@@ -13,6 +15,8 @@ namespace {
 
 constexpr int kDefaultLimit = 20;
 constexpr int kMaxLimit = 200;
+// Chats of an increment read under one hold of the database lock.
+constexpr int kIncrementBatch = 50;
 
 std::vector<int64_t> chatTypes(const ApiCall &call) {
     const auto text = call.text("typeIn");
@@ -44,21 +48,44 @@ int pageLimit(const ApiCall &call) {
     return static_cast<int>(std::min<int64_t>(limit, kMaxLimit));
 }
 
+// Chats changed since the given time, in the order of change, up to the answer's caps,
+// continuing where a capped answer stopped.
+json readChatIncrement(ServiceContext &context, ApiCall &call, int64_t userId,
+                       const std::vector<int64_t> &types, int64_t since) {
+    const bool includeNotificationChange = call.flag("includeNotificationChange");
+    CappedIncrement increment(Limits::maxIncrementItems, Limits::maxAnswerBytes,
+                              CappedIncrement::continuationOf(call.optInteger("continueAfterTimestamp"),
+                                                              call.optInteger("continueAfterID")));
+    while (!increment.done()) {
+        std::vector<CappedIncrement::Entry> batch;
+        {
+            Transaction tx(context.database);
+            JsonViews views(tx, userId);
+            for (const ChatChange &chat : ChatStore(tx).changes(
+                     userId, types, since, includeNotificationChange, increment.after(), kIncrementBatch)) {
+                batch.push_back({{chat.changedAt, chat.id}, chat.sortTime, views.chat(chat.id)});
+            }
+            tx.commit();
+        }
+        increment.take(std::move(batch), static_cast<size_t>(kIncrementBatch));
+    }
+    json answer;
+    increment.finish(answer, "conversations");
+    return answer;
+}
+
 json listChats(ServiceContext &context, ApiCall &call) {
     const int64_t userId = ChatAccess::requireOwnPath(call, 1);
     const auto types = chatTypes(call);
-    Transaction tx(context.database);
-    ChatStore chats(tx);
-    std::vector<int64_t> ids;
     if (const auto since = call.optInteger("newerThanTimestamp")) {
-        ids = chats.changedSince(userId, types, *since, call.flag("includeNotificationChange"));
-    } else {
-        std::optional<PagePosition> after;
-        if (const auto older = call.optInteger("olderThanTimestamp")) {
-            after = PagePosition{*older, call.optInteger("olderThanID").value_or(INT64_MAX)};
-        }
-        ids = chats.page(userId, types, after, pageLimit(call));
+        return readChatIncrement(context, call, userId, types, *since);
     }
+    std::optional<PagePosition> after;
+    if (const auto older = call.optInteger("olderThanTimestamp")) {
+        after = PagePosition{*older, call.optInteger("olderThanID").value_or(INT64_MAX)};
+    }
+    Transaction tx(context.database);
+    const std::vector<int64_t> ids = ChatStore(tx).page(userId, types, after, pageLimit(call));
     JsonViews views(tx, userId);
     json list = json::array();
     for (const int64_t id : ids) {
@@ -112,8 +139,12 @@ json setMuted(ServiceContext &context, ApiCall &call) {
 
 void ChatApi::registerRoutes(ApiRouter &router) {
     ServiceContext &context = router.context();
-    router.get(R"(/users/(\d+)/conversations)", Access::session,
-               [&context](ApiCall &call) { return listChats(context, call); });
+    // An increment may take many batches to build: it runs on its own pool.
+    router.getOnPool(R"(/users/(\d+)/conversations)",
+                     [&context](ApiCall &call) { return listChats(context, call); },
+                     [&context](const ApiCall &call) {
+                         return call.has("newerThanTimestamp") ? &context.bulkReads : nullptr;
+                     });
     router.post("/notifications", Access::session,
                 [&context](ApiCall &call) { return markRead(context, call); });
     router.get("/conversations/check", Access::session,

@@ -1,6 +1,7 @@
 #include "api/MessageReads.h"
 
 #include "api/BoundedList.h"
+#include "api/CappedIncrement.h"
 #include "api/ChatAccess.h"
 #include "api/JsonViews.h"
 #include "core/Limits.h"
@@ -59,91 +60,36 @@ json readPage(ServiceContext &context, ApiCall &call, int64_t chatId) {
     return answer;
 }
 
-struct Change {
-    ChangePosition position;
-    int64_t sent = 0;
-};
-
-// Drops the changes of the last second of a capped increment, when it holds earlier ones too, so
-// that it stops at a second's boundary: whatever changes later, in that second or after it, is
-// read by the continuation. Only a second that alone goes over the cap is cut after a message.
-ChangePosition cutAtSecond(std::vector<Change> &changes, json &items) {
-    const int64_t lastSecond = changes.back().position.changedAt;
-    if (changes.front().position.changedAt == lastSecond) {
-        return changes.back().position;
-    }
-    while (changes.back().position.changedAt == lastSecond) {
-        changes.pop_back();
-        items.erase(items.size() - 1);
-    }
-    return {lastSecond, 0};
-}
-
 // What changed since the given time or after the given message, in the order of change, up to the
-// answer's caps. A capped answer says "complete": false and where to continue; the reader sends
-// the same call again with those two values until an answer is complete.
+// answer's caps, continuing where a capped answer stopped.
 json readIncrement(ServiceContext &context, ApiCall &call, int64_t chatId, int64_t since) {
     const int64_t sinceId = call.optInteger("newerThanID").value_or(0);
     const bool includeReplies = call.flag("includeReplies");
     const bool includeDeleted = call.flag("includeDeleted");
-    std::optional<ChangePosition> after;
-    if (const auto continueAt = call.optInteger("continueAfterTimestamp")) {
-        after = ChangePosition{*continueAt, call.optInteger("continueAfterID").value_or(0)};
-    }
-    BoundedList list(Limits::maxIncrementItems, Limits::maxAnswerBytes);
-    std::vector<Change> changes;
-    bool complete = false;
-    bool full = false;
+    CappedIncrement increment(Limits::maxIncrementItems, Limits::maxAnswerBytes,
+                              CappedIncrement::continuationOf(call.optInteger("continueAfterTimestamp"),
+                                                              call.optInteger("continueAfterID")));
     json online;
-    while (!complete && !full) {
-        // Read under the lock in a batch; measured and kept after it is released.
-        std::vector<std::pair<Change, json>> read;
+    while (!increment.done()) {
+        std::vector<CappedIncrement::Entry> batch;
         {
             Transaction tx(context.database);
             ChatAccess::requireMember(tx, chatId, call.userId);
             JsonViews views(tx, call.userId);
-            for (const auto &m : MessageStore(tx).changes(chatId, since, sinceId, includeReplies,
-                                                          includeDeleted, after, kIncrementBatch)) {
-                read.emplace_back(Change{{m.changedAt, m.id}, m.sent}, views.message(m));
+            for (const auto &m :
+                 MessageStore(tx).changes(chatId, since, sinceId, includeReplies, includeDeleted,
+                                          increment.after(), kIncrementBatch)) {
+                batch.push_back({{m.changedAt, m.id}, m.sent, views.message(m)});
             }
             if (call.flag("includeUsersLastOnline")) {
                 online = usersLastOnline(tx, chatId);
             }
             tx.commit();
         }
-        for (auto &[change, item] : read) {
-            if (!list.add(std::move(item))) {
-                full = true;
-                break;
-            }
-            changes.push_back(change);
-            after = change.position;
-        }
-        complete = !full && read.size() < static_cast<size_t>(kIncrementBatch);
+        increment.take(std::move(batch), static_cast<size_t>(kIncrementBatch));
     }
     json answer;
-    answer["complete"] = complete;
-    json &items = list.items();
-    if (!complete) {
-        const ChangePosition next = cutAtSecond(changes, items);
-        answer["continueAfterTimestamp"] = next.changedAt;
-        answer["continueAfterID"] = next.id;
-    }
-    // Newest first, as every list of messages.
-    std::vector<size_t> order(changes.size());
-    for (size_t i = 0; i < order.size(); ++i) {
-        order[i] = i;
-    }
-    std::sort(order.begin(), order.end(), [&changes](size_t a, size_t b) {
-        const Change &x = changes[a];
-        const Change &y = changes[b];
-        return x.sent != y.sent ? x.sent > y.sent : x.position.id > y.position.id;
-    });
-    json sorted = json::array();
-    for (const size_t index : order) {
-        sorted.push_back(std::move(items[index]));
-    }
-    answer["messages"] = std::move(sorted);
+    increment.finish(answer, "messages");
     if (!online.is_null()) {
         answer["usersLastOnline"] = std::move(online);
     }

@@ -43,8 +43,8 @@ constexpr int64_t maxMessageImagePixels = 80'000'000;
 // these are refused at once (503). One user has at most maxUploadsPerUser of them in flight.
 constexpr int imageWorkers = 2;
 constexpr size_t maxImageCallsQueued = 32;
-// Increments of messages (up to maxAnswerBytes each, read in batches) run on a pool of their own
-// too: however many of them arrive, they never take all the workers from everyone else's calls.
+// Increments of messages and chats (up to maxAnswerBytes each, read in batches) run on a pool of
+// their own too: however many of them arrive, they never take all the workers from other calls.
 constexpr int bulkReadWorkers = 2;
 constexpr size_t maxBulkReadsQueued = 64;
 

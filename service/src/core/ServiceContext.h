@@ -26,7 +26,7 @@ struct ServiceContext {
     LoginThrottle &logins;
     UploadBudget &uploads;
     WorkPool &images;    // decoding, scaling and encoding pictures
-    WorkPool &bulkReads; // increments of messages
+    WorkPool &bulkReads; // increments of messages and chats
 
     static int64_t currentTime() { return static_cast<int64_t>(std::time(nullptr)); }
 };

@@ -89,18 +89,30 @@ std::vector<int64_t> ChatStore::page(int64_t userId, const std::vector<int64_t> 
     return ids;
 }
 
-std::vector<int64_t> ChatStore::changedSince(int64_t userId, const std::vector<int64_t> &types, int64_t since,
-                                             bool includeNotificationChange) {
-    auto q = tx_.query("SELECT c.id FROM conversations c JOIN members m ON m.conversation_id = c.id"
-                       " WHERE m.user_id = ? AND c.deleted = 0 AND ((? >> c.type) & 1) = 1"
-                       " AND (c.changed_at >= ? OR (? = 1 AND m.changed_at >= ?))"
-                       " ORDER BY c.sort_time DESC, c.id DESC");
-    q.bind(userId).bind(typeMask(types)).bind(since).bind(includeNotificationChange ? 1 : 0).bind(since);
-    std::vector<int64_t> ids;
+std::vector<ChatChange> ChatStore::changes(int64_t userId, const std::vector<int64_t> &types, int64_t since,
+                                           bool includeNotificationChange,
+                                           const std::optional<ChangePosition> &after, int limit) {
+    auto q =
+        tx_.query("SELECT c.id, MAX(c.changed_at, CASE WHEN ? = 1 THEN m.changed_at ELSE 0 END) AS changed,"
+                  " c.sort_time FROM conversations c JOIN members m ON m.conversation_id = c.id"
+                  " WHERE m.user_id = ? AND c.deleted = 0 AND ((? >> c.type) & 1) = 1 AND changed >= ?"
+                  " AND (? = 0 OR changed > ? OR (changed = ? AND c.id > ?))"
+                  " ORDER BY changed, c.id LIMIT ?");
+    const ChangePosition position = after.value_or(ChangePosition{});
+    q.bind(includeNotificationChange ? 1 : 0)
+        .bind(userId)
+        .bind(typeMask(types))
+        .bind(since)
+        .bind(after ? 1 : 0)
+        .bind(position.changedAt)
+        .bind(position.changedAt)
+        .bind(position.id)
+        .bind(limit);
+    std::vector<ChatChange> found;
     while (q.next()) {
-        ids.push_back(q.integer(0));
+        found.push_back({q.integer(0), q.integer(1), q.integer(2)});
     }
-    return ids;
+    return found;
 }
 
 int64_t ChatStore::create(int64_t type, const std::string &name, const std::optional<std::string> &picture,

@@ -33,6 +33,19 @@ struct PagePosition {
     int64_t id = 0;
 };
 
+// Where an incremental read continues: after the change at this time to the record with this id.
+struct ChangePosition {
+    int64_t changedAt = 0;
+    int64_t id = 0;
+};
+
+// A chat of an increment: when it last changed for the user, and its sort time.
+struct ChatChange {
+    int64_t id = 0;
+    int64_t changedAt = 0;
+    int64_t sortTime = 0;
+};
+
 class ChatStore {
 public:
     explicit ChatStore(Transaction &tx)
@@ -47,9 +60,11 @@ public:
     // Newest first by sort time, then id.
     std::vector<int64_t> page(int64_t userId, const std::vector<int64_t> &types,
                               const std::optional<PagePosition> &after, int limit);
-    // Chats changed at or after `since`; with notification changes also those whose counters changed.
-    std::vector<int64_t> changedSince(int64_t userId, const std::vector<int64_t> &types, int64_t since,
-                                      bool includeNotificationChange);
+    // Of the chats changed at or after `since` (with notification changes also those whose
+    // counters changed), the first `limit` after `after` in the order of change (time, then id).
+    std::vector<ChatChange> changes(int64_t userId, const std::vector<int64_t> &types, int64_t since,
+                                    bool includeNotificationChange,
+                                    const std::optional<ChangePosition> &after, int limit);
 
     int64_t create(int64_t type, const std::string &name, const std::optional<std::string> &picture,
                    int64_t now);

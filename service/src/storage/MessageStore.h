@@ -45,12 +45,6 @@ struct FileRecord {
     std::optional<std::string> imageExt; // set for images, which also have a thumbnail
 };
 
-// Where an incremental read continues: after the change at this time with this message id.
-struct ChangePosition {
-    int64_t changedAt = 0;
-    int64_t id = 0;
-};
-
 // How many live replies a message has, the last one's id, and the most given texts with their counts.
 struct ReplyCounts {
     int64_t total = 0;

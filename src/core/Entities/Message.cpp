@@ -97,7 +97,7 @@ void Message::readReplySummary(const QJsonObject &json) {
         }
         _replySummary = std::move(summary);
     } catch (const JsonParseError &error) {
-        qDebug().noquote() << "message" << _id << "left out its reply counts:" << error.what();
+        qCWarning(lcStore).noquote() << "message" << _id << "left out its reply counts:" << error.what();
     }
 }
 

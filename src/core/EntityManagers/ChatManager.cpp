@@ -1,5 +1,6 @@
 #include "EntityManagers/ChatManager.h"
 
+#include "EntityManagers/IncrementContinuation.h"
 #include "EntityManagers/UserManager.h"
 #include "EventBus/NotifierManager.h"
 #include "Logging/LogCategories.h"
@@ -146,28 +147,56 @@ QCoro::Task<Response> ChatManager::fetchChats(bool updatesOnly, NotificationItem
         co_return Response();
     }
     const qint64 ownUserId = UserManager::defaultManager().ownUserId();
-    Request request = sessionRequest(QStringLiteral("/users/%1/conversations").arg(ownUserId));
-    request.setParam(QStringLiteral("typeIn"), QStringLiteral("1,2"));
-    request.setParam(QStringLiteral("useChatSortDate"), QStringLiteral("1"));
-    if (updatesOnly && lastFetched()) {
-        request.setParam(QStringLiteral("includeNotificationChange"), QStringLiteral("1"));
-        request.setParam(QStringLiteral("newerThanTimestamp"), lastFetched());
-    } else {
-        if (olderThanTimestamp) {
-            request.setParam(QStringLiteral("olderThanTimestamp"), olderThanTimestamp);
-            request.setParam(QStringLiteral("olderThanID"),
-                             olderThanId ? std::optional(QString::number(*olderThanId)) : std::nullopt);
+    const bool increment = updatesOnly && lastFetched();
+    // An increment the service capped is continued until an answer is complete. The time of the
+    // first answer becomes the next increment's start only then, so an increment cut short is
+    // read again from the start next time.
+    std::optional<IncrementContinuation> continuation;
+    std::optional<QString> firstTimestamp;
+    Response response;
+    for (int read = 0; read < IncrementContinuation::maxReads; ++read) {
+        Request request = sessionRequest(QStringLiteral("/users/%1/conversations").arg(ownUserId));
+        request.setParam(QStringLiteral("typeIn"), QStringLiteral("1,2"));
+        request.setParam(QStringLiteral("useChatSortDate"), QStringLiteral("1"));
+        if (increment) {
+            request.setParam(QStringLiteral("includeNotificationChange"), QStringLiteral("1"));
+            request.setParam(QStringLiteral("newerThanTimestamp"), lastFetched());
+            if (continuation) {
+                continuation->addTo(request);
+            }
+        } else {
+            if (olderThanTimestamp) {
+                request.setParam(QStringLiteral("olderThanTimestamp"), olderThanTimestamp);
+                request.setParam(QStringLiteral("olderThanID"),
+                                 olderThanId ? std::optional(QString::number(*olderThanId)) : std::nullopt);
+            }
+            request.setParam(QStringLiteral("limit"), QStringLiteral("20"));
         }
-        request.setParam(QStringLiteral("limit"), QStringLiteral("20"));
-    }
 
-    const Response response = co_await request.send();
-    const std::optional<QJsonValue> conversations = response.getElement(QStringLiteral("conversations"));
-    if (!response.success() || !conversations) {
-        co_return response;
+        response = co_await request.send();
+        const std::optional<QJsonValue> conversations = response.getElement(QStringLiteral("conversations"));
+        if (!response.success() || !conversations) {
+            if (read > 0) {
+                publishChanges();
+            }
+            co_return response;
+        }
+        if (!firstTimestamp) {
+            firstTimestamp = response.getRequestTimestamp();
+        }
+        storeChats(conversations->toArray(), notificationItems);
+        const std::optional<IncrementContinuation> next =
+            increment ? IncrementContinuation::of(response) : std::nullopt;
+        if (!next) {
+            break;
+        }
+        if (continuation && !(*continuation < *next)) {
+            qCWarning(lcStore).noquote() << "stopped reading chats: the continuation does not advance";
+            break;
+        }
+        continuation = next;
     }
-    setLastFetched(response.getRequestTimestamp());
-    storeChats(conversations->toArray(), notificationItems);
+    setLastFetched(firstTimestamp);
     publishChanges();
     co_return response;
 }

@@ -2,6 +2,7 @@
 
 #include "Entities/EntityTime.h"
 #include "EntityManagers/ChatManager.h"
+#include "EntityManagers/IncrementContinuation.h"
 #include "EntityManagers/UserManager.h"
 #include "EventBus/NotifierManager.h"
 #include "Logging/LogCategories.h"
@@ -41,9 +42,9 @@ QCoro::Task<Response> MessageManager::fetchMessages(qint64 chatId, std::optional
                                                     std::optional<QString> olderThanTimestamp) {
     // An increment the service capped says where it stopped; the same read goes on from there
     // until an answer is complete, so nothing between is skipped.
-    std::optional<Continuation> continuation;
+    std::optional<IncrementContinuation> continuation;
     Response response;
-    for (int read = 0; read < maxContinuedReads; ++read) {
+    for (int read = 0; read < IncrementContinuation::maxReads; ++read) {
         Request request(messagesPath(chatId), RequestMethod::get, ApiSession::currentSid());
         request.setParam(QStringLiteral("orderByMessageDate"), QStringLiteral("1"));
         request.setParam(QStringLiteral("includeUsersLastOnline"), QStringLiteral("1"));
@@ -54,9 +55,7 @@ QCoro::Task<Response> MessageManager::fetchMessages(qint64 chatId, std::optional
             request.setParam(QStringLiteral("includeReplies"), QStringLiteral("1"));
             request.setParam(QStringLiteral("includeDeleted"), QStringLiteral("1"));
             if (continuation) {
-                request.setParam(QStringLiteral("continueAfterTimestamp"),
-                                 QString::number(continuation->timestamp));
-                request.setParam(QStringLiteral("continueAfterID"), QString::number(continuation->id));
+                continuation->addTo(request);
             }
         } else {
             if (olderThanTimestamp) {
@@ -75,33 +74,18 @@ QCoro::Task<Response> MessageManager::fetchMessages(qint64 chatId, std::optional
         if (!newerThanTimestamp) {
             break;
         }
-        const std::optional<Continuation> next = continuationOf(response);
+        const std::optional<IncrementContinuation> next = IncrementContinuation::of(response);
         if (!next) {
             break;
         }
         if (continuation && !(*continuation < *next)) {
-            qCWarning(lcStore).noquote() << "stopped reading messages of chat" << chatId
-                               << ": the continuation does not advance";
+            qCWarning(lcStore).noquote()
+                << "stopped reading messages of chat" << chatId << ": the continuation does not advance";
             break;
         }
         continuation = next;
     }
     co_return response;
-}
-
-std::optional<MessageManager::Continuation> MessageManager::continuationOf(const Response &response) {
-    const std::optional<QJsonValue> complete = response.getElement(QStringLiteral("complete"));
-    if (!complete || !complete->isBool() || complete->toBool()) {
-        return std::nullopt;
-    }
-    const JsonReader reader(*response.jsonData());
-    try {
-        return Continuation{reader.requiredInteger(QStringLiteral("continueAfterTimestamp")),
-                            reader.requiredInteger(QStringLiteral("continueAfterID"))};
-    } catch (const JsonParseError &error) {
-        qCWarning(lcStore).noquote() << "an incomplete answer without its continuation:" << error.what();
-        return std::nullopt;
-    }
 }
 
 void MessageManager::applyMessages(qint64 chatId, const Response &response, const QJsonArray &list) {

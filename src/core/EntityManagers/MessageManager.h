@@ -74,8 +74,6 @@ public:
     static int compareMessages(const Message &a, const Message &b);
 
     static constexpr qsizetype maxHeldReactions = 20;
-    // Continued reads of one fetch; a service that keeps saying "not complete" is not followed further.
-    static constexpr int maxContinuedReads = 256;
 
 signals:
     // Messages of the chat were stored, replaced or removed, or their reactions changed; the ids
@@ -89,15 +87,6 @@ private:
     void publishChanges(qint64 chatId);
 
     void updateUsersLastOnline(const QJsonObject &usersLastOnline);
-    // Where a capped increment stopped: after the change of this time to this message.
-    struct Continuation {
-        qint64 timestamp = 0;
-        qint64 id = 0;
-        bool operator<(const Continuation &other) const {
-            return timestamp != other.timestamp ? timestamp < other.timestamp : id < other.id;
-        }
-    };
-    static std::optional<Continuation> continuationOf(const Response &response);
     // Stores what one answer of fetchMessages brought.
     void applyMessages(qint64 chatId, const Response &response, const QJsonArray &list);
     void storeReaction(qint64 repliedTo, const MessagePtr &reaction);

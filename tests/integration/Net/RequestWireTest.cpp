@@ -104,6 +104,21 @@ TEST_F(RequestWireTest, TheServiceCodeCountsWhateverTheHttpStatus) {
     EXPECT_EQ(response.getRequestTimestamp(), QStringLiteral("1700000000"));
 }
 
+// The service refuses work over a budget (the user's: 429, everyone's: 503) for a moment: the
+// caller sees the failure it sees for a lost connection, and tries again as it does for that one.
+TEST_F(RequestWireTest, ABusyServiceIsATemporaryFailure) {
+    for (const int httpStatus : {429, 503}) {
+        server->setAnswer(R"({"status":{"code":1429,"message":"try again in a moment"}})", httpStatus);
+        EXPECT_EQ(sendAndWait(Request(QStringLiteral("/a"))).errorCode(), Response::noAnswerCode)
+            << httpStatus;
+        server->setAnswer("<html><body>Service Unavailable</body></html>", httpStatus);
+        EXPECT_EQ(sendAndWait(Request(QStringLiteral("/a"))).errorCode(), Response::noAnswerCode)
+            << httpStatus;
+    }
+    server->setAnswer(R"({"status":{"code":0}})");
+    EXPECT_TRUE(sendAndWait(Request(QStringLiteral("/a"))).success());
+}
+
 TEST_F(RequestWireTest, AnAnswerThatIsNotUtf8IsAnErrorForTheCaller) {
     server->setAnswer("{\"status\":{\"code\":0},\"text\":\"caf\xE9\"}");
     EXPECT_THROW(sendAndWait(Request(QStringLiteral("/a"))), MalformedResponseError);

@@ -506,3 +506,64 @@ TEST_F(ChatManagerTest, MutingSendsSilentAndUnmutingOnlyTheUser) {
 }
 
 } // namespace
+
+namespace {
+
+std::string chatIncrementAnswer(const char *timestamp, qint64 chatId, const char *completion) {
+    return std::string(R"({"status":{"code":0},"requestTimestamp":)") + timestamp +
+           R"(,"conversations":[{"id":)" + std::to_string(chatId) + R"(,"type":1,"name":"G"}],)" +
+           completion + "}";
+}
+
+std::optional<std::string> paramOf(const TestHttpsServer::ReceivedRequest &request, const std::string &name) {
+    for (const auto &[key, value] : sentParams(request)) {
+        if (key == name) {
+            return value;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+// A capped increment of chats is continued until an answer is complete; the next increment starts
+// from the time of the first answer, so what changed while the reads went on is read again.
+TEST_F(ChatManagerTest, ACappedIncrementIsContinuedUntilComplete) {
+    chats.setLastFetched(QStringLiteral("1765800000"));
+    const std::string path =
+        "/v3/users/" + std::to_string(UserManager::defaultManager().ownUserId()) + "/conversations";
+    server->queueAnswer(path, chatIncrementAnswer("1765800300", 21,
+                                                  R"("complete":false,"continueAfterTimestamp":1765800100,)"
+                                                  R"("continueAfterID":21)"));
+    server->queueAnswer(path, chatIncrementAnswer("1765800301", 22, R"("complete":true)"));
+
+    ASSERT_TRUE(awaitTask(chats.fetchChats(true)).success());
+
+    const auto sent = server->received();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(paramOf(sent[0], "continueAfterTimestamp"), std::nullopt);
+    EXPECT_EQ(paramOf(sent[1], "newerThanTimestamp"), "1765800000");
+    EXPECT_EQ(paramOf(sent[1], "continueAfterTimestamp"), "1765800100");
+    EXPECT_EQ(paramOf(sent[1], "continueAfterID"), "21");
+    EXPECT_TRUE(chats.getById(21));
+    EXPECT_TRUE(chats.getById(22));
+    EXPECT_EQ(chats.lastFetched(), QStringLiteral("1765800300"));
+}
+
+// When a continued read fails, what came is kept but the next increment starts where this one did.
+TEST_F(ChatManagerTest, AnIncrementCutShortIsReadAgainFromItsStart) {
+    chats.setLastFetched(QStringLiteral("1765800000"));
+    const std::string path =
+        "/v3/users/" + std::to_string(UserManager::defaultManager().ownUserId()) + "/conversations";
+    server->queueAnswer(path, chatIncrementAnswer("1765800300", 21,
+                                                  R"("complete":false,"continueAfterTimestamp":1765800100,)"
+                                                  R"("continueAfterID":21)"));
+    server->queueAnswer(path, R"({"status":{"code":1012}})");
+    PublishedEvents events({NotifierEvent::chatsUpdated});
+
+    EXPECT_EQ(awaitTask(chats.fetchChats(true)).errorCode(), 1012);
+
+    EXPECT_TRUE(chats.getById(21));
+    EXPECT_EQ(chats.lastFetched(), QStringLiteral("1765800000"));
+    EXPECT_EQ(events.published(), (Events{NotifierEvent::chatsUpdated}));
+}
