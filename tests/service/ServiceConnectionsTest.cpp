@@ -31,7 +31,7 @@ TEST_F(ServiceConnectionsTest, IdleConnectionsAreClosedAfterShortTimeouts) {
     ASSERT_EQ(withoutTls.open(IdleConnections::Kind::tcpOnly, 3), 3);
     ASSERT_EQ(withoutRequest.open(IdleConnections::Kind::tlsSilent, 2), 2);
     ASSERT_EQ(withoutRequest.open(IdleConnections::Kind::partialHead, 2), 2);
-    // The handshake has 5 s, a request's head (or the wait for the next one) 15 s.
+    // The handshake has 5 s, the first request's head 10 s (a later one, or the wait for it, 15 s).
     EXPECT_EQ(withoutTls.closedWithin(std::chrono::seconds(9)), 3);
     EXPECT_EQ(withoutRequest.closedWithin(std::chrono::seconds(12)), 4);
 }
