@@ -71,6 +71,8 @@ QByteArray hugeBlackPng(int width, int height) {
     appendChunk(png, "IHDR", header);
     appendChunk(png, "IDAT", packed);
     appendChunk(png, "IEND", {});
+    return png;
+}
 
 QByteArray plainPng(int side, unsigned color) {
     QImage image(side, side, QImage::Format_RGB32);
