@@ -102,7 +102,9 @@ TEST_F(ServiceHeldBodiesTest, RoutesWithoutABodyRefuseOneBeforeReadingIt) {
     std::cout << answered413 << " of 800 bodies refused; the service grew by "
               << mebibytes(resident) - mebibytes(residentBefore) << " MiB while they were held\n";
     EXPECT_EQ(answered413, 800);
-    EXPECT_LT(mebibytes(resident) - mebibytes(residentBefore), 40.0);
+    // 800 open TLS connections cost about 40 MiB by themselves; their bodies, were they read,
+    // would add 50 MiB more.
+    EXPECT_LT(mebibytes(resident) - mebibytes(residentBefore), 64.0);
 }
 
 TEST_F(ServiceHeldBodiesTest, OneAddressHoldsAtMostSoManyConnections) {

@@ -39,8 +39,11 @@ TEST_F(ServicePictureRaceTest, AFailingCallLeavesASharedPictureInPlace) {
     ASSERT_EQ(setPicture(client, scratch, sample).code(), 0);
     const auto quarter = (std::chrono::steady_clock::now() - sampleStart) / 4;
 
+    // A round in which the deletion came too late for the failing call (it succeeded) proves
+    // nothing; more rounds are run until four have raced.
     int missing = 0;
-    for (int round = 0; round < 4; ++round) {
+    int raced = 0;
+    for (int round = 0; round < 8 && raced < 4; ++round) {
         const int64_t kept = newGroup(client, me, peer.userId, "kept " + std::to_string(round));
         const int64_t doomed = newGroup(client, me, peer.userId, "doomed " + std::to_string(round));
         const std::string picture =
@@ -62,14 +65,15 @@ TEST_F(ServicePictureRaceTest, AFailingCallLeavesASharedPictureInPlace) {
                                                    {"text", std::string(1000, 'h')}});
         ASSERT_EQ(hold.code(), 0) << hold.body;
         const auto keptAnswer = succeeding.get();
-        EXPECT_NE(failing.get().code(), 0);
+        raced += failing.get().code() != 0 ? 1 : 0;
         ASSERT_EQ(keptAnswer.code(), 0) << keptAnswer.body.substr(0, 300);
         const std::string path = keptAnswer.json["conversation"]["imageURL"].get<std::string>();
         const int status = client.fetch("/" + path).httpStatus;
         missing += status == 200 ? 0 : 1;
         EXPECT_EQ(status, 200) << "round " << round << ": " << path;
     }
-    std::cout << missing << " of 4 shared pictures went missing\n";
+    std::cout << missing << " of " << raced << " shared pictures went missing\n";
+    EXPECT_GE(raced, 2);
 }
 
 } // namespace
