@@ -51,7 +51,7 @@ HttpResponse failure(const HttpRequest &request, const ApiError &error,
 }
 
 DeferredApiHandler answeringAtOnce(ApiHandler handler) {
-    return [handler = std::move(handler)](ApiCall &call, ApiReply reply) { reply(handler(call)); };
+    return [handler = std::move(handler)](ApiCall &call, const ApiReply &reply) { reply(handler(call)); };
 }
 
 } // namespace
@@ -76,8 +76,11 @@ void ApiRouter::add(ApiRoute route) {
                 [&context = context_, shared](HttpRequest &head) { return admit(context, *shared, head); });
 }
 
+// The routes are named before they are added: the static analyzer loses the handler of a temporary
+// aggregate and reports it leaked.
 void ApiRouter::get(const std::string &pattern, Access access, ApiHandler handler) {
-    add({"GET", "/v3" + pattern, access, 0, true, answeringAtOnce(std::move(handler))});
+    ApiRoute route{"GET", "/v3" + pattern, access, 0, true, answeringAtOnce(std::move(handler))};
+    add(std::move(route));
 }
 
 void ApiRouter::getDeferred(const std::string &pattern, Access access, DeferredApiHandler handler) {
@@ -85,11 +88,13 @@ void ApiRouter::getDeferred(const std::string &pattern, Access access, DeferredA
 }
 
 void ApiRouter::post(const std::string &pattern, Access access, ApiHandler handler, size_t bodyLimit) {
-    add({"POST", "/v3" + pattern, access, bodyLimit, true, answeringAtOnce(std::move(handler))});
+    ApiRoute route{"POST", "/v3" + pattern, access, bodyLimit, true, answeringAtOnce(std::move(handler))};
+    add(std::move(route));
 }
 
 void ApiRouter::del(const std::string &pattern, Access access, ApiHandler handler) {
-    add({"DELETE", "/v3" + pattern, access, 0, true, answeringAtOnce(std::move(handler))});
+    ApiRoute route{"DELETE", "/v3" + pattern, access, 0, true, answeringAtOnce(std::move(handler))};
+    add(std::move(route));
 }
 
 void ApiRouter::addFallbacks() {
@@ -192,7 +197,9 @@ void ApiRouter::handle(ServiceContext &context, const ApiRoute &route, HttpReque
         // keeps it until this call has answered.
         context.scheduler.runAfter(
             std::chrono::milliseconds(fault->delayMs),
-            [&route, &request, checked, respond] { run(route, request, *checked, respond); });
+            [&route, &request, checked = std::move(checked), respond = std::move(respond)] {
+                run(route, request, *checked, respond);
+            });
         return;
     case FaultKind::drop:
         answer.drop = true; // the client sees the connection close without an answer

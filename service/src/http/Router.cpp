@@ -16,7 +16,9 @@ void Router::add(const std::string &method, const std::string &pattern, RouteHan
 void Router::get(const std::string &pattern, std::function<HttpResponse(const HttpRequest &)> handler) {
     add("GET", pattern, [handler = std::move(handler)](HttpRequest &) {
         Admission admission;
-        admission.handle = [handler](HttpRequest &request, Respond respond) { respond(handler(request)); };
+        admission.handle = [handler](HttpRequest &request, const Respond &respond) {
+            respond(handler(request));
+        };
         return admission;
     });
 }

@@ -195,7 +195,7 @@ QList<MessagePtr> MessageManager::getAllMessagesOrdered(qint64 chatId) {
     QList<MessagePtr> ordered = _chatMessages.value(chatId).values();
     std::sort(ordered.begin(), ordered.end(),
               [](const MessagePtr &a, const MessagePtr &b) { return compareMessages(*a, *b) < 0; });
-    return *_orderedMessages.insert(chatId, std::move(ordered));
+    return *_orderedMessages.emplace(chatId, std::move(ordered));
 }
 
 InsertionOrderedMap<MessagePtr> MessageManager::getReactions(qint64 messageId) const {
