@@ -213,7 +213,8 @@ void ApiRouter::handle(ServiceContext &context, const ApiRoute &route, HttpReque
         break;
     case FaultKind::oversized:
         // Larger than any answer a client should read: a JSON text that never ends.
-        answer.setContent(R"({"status": {"code": 0}, "padding": ")" + std::string(40 * 1024 * 1024, 'x'),
+        answer.setContent(R"({"status": {"code": 0}, "padding": ")" +
+                              std::string(size_t{40} * 1024 * 1024, 'x'),
                           "application/json");
         break;
     }

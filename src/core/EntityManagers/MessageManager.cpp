@@ -237,7 +237,7 @@ void MessageManager::setDraft(qint64 chatId, const QString &text, std::optional<
     LocalStore::defaultStore().saveDraft(draft);
 }
 
-void MessageManager::setMessageDraft(qint64 chatId, std::optional<QString> text) {
+void MessageManager::setMessageDraft(qint64 chatId, const std::optional<QString> &text) {
     setDraft(chatId, text.value_or(QString()), std::nullopt);
 }
 
