@@ -91,6 +91,7 @@ int main(int argc, char **argv) {
         bulkReads.stop();
         // Wake the signal thread if the server ended on its own.
         changes.stop();
+        // NOLINTNEXTLINE(bugprone-bad-signal-to-kill-thread): blocked here, the waiter's sigwait takes it
         pthread_kill(signalWaiter.native_handle(), SIGTERM);
         signalWaiter.join();
         return served ? 0 : 1;

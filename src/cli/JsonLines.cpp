@@ -21,7 +21,7 @@ QByteArray encoded(const QJsonValue &value) {
 }
 
 QString kindOfToast(const Toast &toast) {
-    const QString type = toast.payload.value(QStringLiteral("type")).toString();
+    QString type = toast.payload.value(QStringLiteral("type")).toString();
     if (type == QStringLiteral("c")) {
         return QStringLiteral("message");
     }

@@ -15,10 +15,12 @@ namespace {
 QCoro::Task<Response> postWithRelogin(qint64 chatId, QString text, std::optional<QStringList> filenames,
                                       std::optional<QList<QByteArray>> filesData,
                                       std::optional<qint64> quoteId, std::optional<qint64> replyToId) {
-    return LoginManager::defaultManager().loginIfFailed([=] {
-        return MessageManager::defaultManager().postMessage(chatId, text, filenames, filesData, quoteId,
-                                                            replyToId);
-    });
+    return LoginManager::defaultManager().loginIfFailed(
+        [chatId, text = std::move(text), filenames = std::move(filenames), filesData = std::move(filesData),
+         quoteId, replyToId] {
+            return MessageManager::defaultManager().postMessage(chatId, text, filenames, filesData, quoteId,
+                                                                replyToId);
+        });
 }
 
 } // namespace

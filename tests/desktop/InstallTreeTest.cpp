@@ -99,7 +99,7 @@ TEST_F(InstallTreeTest, MetainfoPassesTheValidatorAndDescribesThisRelease) {
 
 // Every option a program's --help lists is in its manual page, and the page is of this version.
 TEST_F(InstallTreeTest, ManualPagesDescribeEveryOptionOfTheirProgram) {
-    for (const QString program : {QStringLiteral("tavuna"), QStringLiteral("tavuna-cli")}) {
+    for (const QString &program : {QStringLiteral("tavuna"), QStringLiteral("tavuna-cli")}) {
         const ToolRun page = runTool("gzip", {"-dc", path(InstalledTree::manualPage(program))});
         ASSERT_EQ(page.exitCode, 0) << program.toStdString();
         EXPECT_TRUE(

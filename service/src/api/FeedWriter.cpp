@@ -57,7 +57,7 @@ std::vector<int64_t> FeedWriter::deleteMessage(int64_t messageId, int64_t now) {
     }
     // A post: its notifications go, and each reader gets the signal to drop them.
     NotificationStore notifications(tx_);
-    const auto readers = notifications.usersNotifiedAbout(messageId);
+    auto readers = notifications.usersNotifiedAbout(messageId);
     tx_.query("DELETE FROM notifications WHERE message_id = ? AND NOT (type BETWEEN 1001 AND 1098)")
         .bind(messageId)
         .run();
@@ -71,7 +71,7 @@ std::vector<int64_t> FeedWriter::deleteMessage(int64_t messageId, int64_t now) {
 
 std::vector<int64_t> FeedWriter::deleteEvent(int64_t eventId, int64_t now) {
     EventStore events(tx_);
-    const auto invited = events.invitedUsers(eventId);
+    auto invited = events.invitedUsers(eventId);
     events.remove(eventId, now);
     NotificationStore notifications(tx_);
     for (const int64_t userId : invited) {

@@ -104,6 +104,7 @@ json postMessage(ServiceContext &context, ApiCall &call) {
     // Written before the database is locked (they may be large); removed again if the call fails.
     FileBatch batch(context.files);
     std::vector<FileRecord> files;
+    files.reserve(uploads.size());
     for (const auto &upload : uploads) {
         files.push_back(batch.saveAttachment(upload.filename, upload.bytes));
     }

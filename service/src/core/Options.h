@@ -14,7 +14,7 @@ struct Options {
     int port = 0;
     bool seedDemo = false;
     int pollHoldSeconds = 30;
-    int64_t sessionLifetimeSeconds = 14 * 24 * 3600;
+    int64_t sessionLifetimeSeconds = int64_t{14} * 24 * 3600;
     int workerThreads = 8;
     bool testHooks = false;
     std::string latestVersion = "0.9.7";

@@ -162,9 +162,10 @@ std::vector<int64_t> sendTimes(DemoWorld &world, const ChatPlan &plan) {
     }
     std::vector<int64_t> times{newest};
     for (int i = 1; i < plan.messageCount; ++i) {
-        int64_t gap = world.between(1, 25) * 60;
+        int64_t gap = int64_t{world.between(1, 25)} * 60;
         if (i % 7 == 0) {
-            gap = world.between(1, std::max(1, plan.maxGapDays)) * 86400 + world.between(0, 300) * 60;
+            gap = int64_t{world.between(1, std::max(1, plan.maxGapDays))} * 86400 +
+                  int64_t{world.between(0, 300)} * 60;
         }
         times.push_back(times.back() - gap);
     }

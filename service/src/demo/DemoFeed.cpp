@@ -175,7 +175,7 @@ void seedEvents(DemoWorld &world) {
     const DemoTimeline &t = world.time;
     const auto event = [&](size_t creator, std::string title, std::optional<std::string> location,
                            std::optional<int64_t> start, std::optional<int64_t> end, bool allDay,
-                           int64_t statusOfFirst, std::vector<size_t> others,
+                           int64_t statusOfFirst, const std::vector<size_t> &others,
                            std::optional<int64_t> messageId = std::nullopt) {
         EventRecord e;
         e.title = std::move(title);

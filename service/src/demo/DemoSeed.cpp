@@ -11,7 +11,8 @@
 
 namespace {
 
-constexpr int64_t kMinutesSeenAgo[] = {2, 15, 180, 1440, 7, 60 * 30, 45, 400, 3, 60 * 24 * 9, 0};
+constexpr int64_t kMinutesSeenAgo[] = {
+    2, 15, 180, 1440, 7, int64_t{60} * 30, 45, 400, 3, int64_t{60} * 24 * 9, 0};
 
 } // namespace
 

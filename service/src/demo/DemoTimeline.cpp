@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr int64_t kDay = 24 * 3600;
+constexpr int64_t kDay = int64_t{24} * 3600;
 
 } // namespace
 
@@ -30,14 +30,14 @@ int64_t DemoTimeline::today(int minutesAgo) const {
 }
 
 int64_t DemoTimeline::daysAgo(int days, int hour, int minute) const {
-    const int64_t time = startOfToday_ - days * kDay + hour * 3600 + minute * 60;
+    const int64_t time = startOfToday_ - days * kDay + int64_t{hour} * 3600 + int64_t{minute} * 60;
     return std::min(time, now_ - 60);
 }
 
 int64_t DemoTimeline::lastYear(int daysBeforeNewYear, int hour) const {
-    return startOfYear_ - daysBeforeNewYear * kDay + hour * 3600;
+    return startOfYear_ - daysBeforeNewYear * kDay + int64_t{hour} * 3600;
 }
 
 int64_t DemoTimeline::daysAhead(int days, int hour, int minute) const {
-    return startOfToday_ + days * kDay + hour * 3600 + minute * 60;
+    return startOfToday_ + days * kDay + int64_t{hour} * 3600 + int64_t{minute} * 60;
 }

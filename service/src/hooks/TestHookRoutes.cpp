@@ -147,6 +147,7 @@ json createEvent(ServiceContext &context, ApiCall &call) {
     event.changedAt = call.now;
     const auto users = call.indexedIds("userIDs");
     std::vector<std::pair<int64_t, int64_t>> statuses;
+    statuses.reserve(users.size());
     for (const int64_t id : users) {
         statuses.emplace_back(id, eventStatusNew);
     }
@@ -164,7 +165,9 @@ void TestHookRoutes::registerRoutes(ApiRouter &router) {
     const auto add = [&](const std::string &path, HookHandler handler) {
         // Armed faults never hit the hooks themselves: a test must always be able to clear them.
         router.add({"POST", "/_test/" + path, Access::open, 0, false,
-                    [&context, handler](ApiCall &call, ApiReply reply) { reply(handler(context, call)); }});
+                    [&context, handler = std::move(handler)](ApiCall &call, const ApiReply &reply) {
+                        reply(handler(context, call));
+                    }});
     };
     add("fault", armFault);
     add("clear-faults", clearFaults);

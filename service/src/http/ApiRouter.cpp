@@ -51,7 +51,7 @@ HttpResponse failure(const HttpRequest &request, const ApiError &error,
 }
 
 DeferredApiHandler answeringAtOnce(ApiHandler handler) {
-    return [handler = std::move(handler)](ApiCall &call, ApiReply reply) { reply(handler(call)); };
+    return [handler = std::move(handler)](ApiCall &call, const ApiReply &reply) { reply(handler(call)); };
 }
 
 } // namespace
@@ -77,8 +77,11 @@ void ApiRouter::add(ApiRoute route) {
                 [&context = context_, shared](HttpRequest &head) { return admit(context, *shared, head); });
 }
 
+// The routes are named before they are added: the static analyzer loses the handler of a temporary
+// aggregate and reports it leaked.
 void ApiRouter::get(const std::string &pattern, Access access, ApiHandler handler) {
-    add({"GET", "/v3" + pattern, access, 0, true, answeringAtOnce(std::move(handler))});
+    ApiRoute route{"GET", "/v3" + pattern, access, 0, true, answeringAtOnce(std::move(handler))};
+    add(std::move(route));
 }
 
 void ApiRouter::getDeferred(const std::string &pattern, Access access, DeferredApiHandler handler) {
@@ -86,7 +89,8 @@ void ApiRouter::getDeferred(const std::string &pattern, Access access, DeferredA
 }
 
 void ApiRouter::post(const std::string &pattern, Access access, ApiHandler handler, size_t bodyLimit) {
-    add({"POST", "/v3" + pattern, access, bodyLimit, true, answeringAtOnce(std::move(handler))});
+    ApiRoute route{"POST", "/v3" + pattern, access, bodyLimit, true, answeringAtOnce(std::move(handler))};
+    add(std::move(route));
 }
 
 void ApiRouter::getOnPool(const std::string &pattern, ApiHandler handler,
@@ -106,7 +110,8 @@ void ApiRouter::postUpload(const std::string &pattern, ApiHandler handler,
 }
 
 void ApiRouter::del(const std::string &pattern, Access access, ApiHandler handler) {
-    add({"DELETE", "/v3" + pattern, access, 0, true, answeringAtOnce(std::move(handler))});
+    ApiRoute route{"DELETE", "/v3" + pattern, access, 0, true, answeringAtOnce(std::move(handler))};
+    add(std::move(route));
 }
 
 void ApiRouter::addFallbacks() {
@@ -228,10 +233,11 @@ void ApiRouter::handle(ServiceContext &context, const ApiRoute &route, HttpReque
     case FaultKind::delay:
         // The request waits on a timer, not on a worker. It outlives the wait: the connection
         // keeps it until this call has answered.
-        context.scheduler.runAfter(std::chrono::milliseconds(fault->delayMs),
-                                   [&context, &route, &request, checked, respond] {
-                                       run(context, route, request, checked, respond);
-                                   });
+        context.scheduler.runAfter(
+            std::chrono::milliseconds(fault->delayMs),
+            [&context, &route, &request, checked = std::move(checked), respond = std::move(respond)] {
+                run(context, route, request, checked, respond);
+            });
         return;
     case FaultKind::drop:
         answer.drop = true; // the client sees the connection close without an answer
@@ -245,7 +251,8 @@ void ApiRouter::handle(ServiceContext &context, const ApiRoute &route, HttpReque
         break;
     case FaultKind::oversized:
         // Larger than any answer a client should read: a JSON text that never ends.
-        answer.setContent(R"({"status": {"code": 0}, "padding": ")" + std::string(40 * 1024 * 1024, 'x'),
+        answer.setContent(R"({"status": {"code": 0}, "padding": ")" +
+                              std::string(size_t{40} * 1024 * 1024, 'x'),
                           "application/json");
         break;
     }

@@ -168,7 +168,7 @@ asio::awaitable<void> lingerAndClose(Stream &stream) {
     boost::system::error_code ignored;
     tcp.socket().shutdown(asio::ip::tcp::socket::shutdown_send, ignored);
     tcp.expires_after(Limits::lingerTimeout);
-    std::vector<char> scratch(16 * 1024);
+    std::vector<char> scratch(size_t{16} * 1024);
     bool open = true;
     while (open) {
         const auto read = co_await tcp.async_read_some(asio::buffer(scratch), noThrow);
@@ -282,7 +282,7 @@ asio::awaitable<void> serveConnection(asio::ip::tcp::socket socket, ConnectionPa
         const bool keepAlive = full.get().keep_alive();
 
         tcp.expires_never(); // a long poll may take its time; the route answers
-        const auto handle = [&](Respond respond) {
+        const auto handle = [&](const Respond &respond) {
             try {
                 if (auto problem = decodeBody(request, admission.bodyLimit)) {
                     respond(std::move(*problem));

@@ -149,7 +149,9 @@ HttpServer::HttpServer(const Options &options)
     : state_(std::make_unique<State>(options)) {}
 
 HttpServer::~HttpServer() {
-    stop();
+    // Not stop(): its posted closing of the acceptor could throw, and the acceptor closes with the state.
+    state_->io.stop();
+    state_->workers.stop();
     state_->workers.join();
 }
 

@@ -17,7 +17,9 @@ void Router::get(const std::string &pattern, std::function<HttpResponse(const Ht
     add("GET", pattern, [handler = std::move(handler)](HttpRequest &) {
         Admission admission;
         admission.bodyLimit = 0; // a GET takes no body: one that comes is refused before it is read
-        admission.handle = [handler](HttpRequest &request, Respond respond) { respond(handler(request)); };
+        admission.handle = [handler](HttpRequest &request, const Respond &respond) {
+            respond(handler(request));
+        };
         return admission;
     });
 }

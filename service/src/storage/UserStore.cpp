@@ -85,7 +85,7 @@ void UserStore::setLastOnline(int64_t id, int64_t time) {
 }
 
 std::string SessionStore::create(int64_t userId, int64_t now, int64_t lifetimeSeconds) {
-    const std::string token = Crypto::randomHex(32);
+    std::string token = Crypto::randomHex(32);
     tx_.query("INSERT INTO sessions (token_hash, user_id, created, expires) VALUES (?, ?, ?, ?)")
         .bind(Crypto::sha256Hex(token))
         .bind(userId)

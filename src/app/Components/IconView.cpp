@@ -42,10 +42,10 @@ void blur(QImage &image, qreal radius) {
                         continue;
                     const QRgb pixel = reinterpret_cast<const QRgb *>(source.constScanLine(sy))[sx];
                     const float weight = kernel[k + reach];
-                    channels[0] += weight * qRed(pixel);
-                    channels[1] += weight * qGreen(pixel);
-                    channels[2] += weight * qBlue(pixel);
-                    channels[3] += weight * qAlpha(pixel);
+                    channels[0] += weight * static_cast<float>(qRed(pixel));
+                    channels[1] += weight * static_cast<float>(qGreen(pixel));
+                    channels[2] += weight * static_cast<float>(qBlue(pixel));
+                    channels[3] += weight * static_cast<float>(qAlpha(pixel));
                 }
                 target[x] =
                     qRgba(qRound(channels[0]), qRound(channels[1]), qRound(channels[2]), qRound(channels[3]));

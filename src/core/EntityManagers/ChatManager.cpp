@@ -59,7 +59,8 @@ RequestBuilder directChatRequest(qint64 participantId) {
 RequestBuilder groupChatRequest(QList<qint64> memberIds, std::optional<QString> name,
                                 std::optional<QString> imageFilename,
                                 std::optional<QString> base64ImageData) {
-    return [memberIds, name, imageFilename, base64ImageData]() {
+    return [memberIds = std::move(memberIds), name = std::move(name),
+            imageFilename = std::move(imageFilename), base64ImageData = std::move(base64ImageData)]() {
         Request request = sessionRequest(QStringLiteral("/conversations"), RequestMethod::post);
         request.setParam(QStringLiteral("type"), QStringLiteral("1"));
         request.setArrayParam(memberIds);
@@ -87,7 +88,8 @@ RequestBuilder chatCheckRequest(qint64 userId) {
 
 RequestBuilder groupUpdateRequest(qint64 chatId, QString name, std::optional<QString> imageFilename,
                                   std::optional<QString> base64ImageData) {
-    return [chatId, name, imageFilename, base64ImageData]() {
+    return [chatId, name = std::move(name), imageFilename = std::move(imageFilename),
+            base64ImageData = std::move(base64ImageData)]() {
         Request request = sessionRequest(conversationPath(chatId), RequestMethod::post);
         if (!name.isEmpty()) {
             request.setParam(QStringLiteral("name"), name);
@@ -201,7 +203,7 @@ QCoro::Task<Response> ChatManager::fetchChats(bool updatesOnly, NotificationItem
     co_return response;
 }
 
-void ChatManager::storeChats(const QJsonArray &list, NotificationItemsPtr notificationItems) {
+void ChatManager::storeChats(const QJsonArray &list, const NotificationItemsPtr &notificationItems) {
     for (qsizetype index = 0; index < list.size(); ++index) {
         if (!list.at(index).isObject()) {
             qCWarning(lcStore).noquote() << "skipped chat" << index << "of the list: not an object";
@@ -212,7 +214,7 @@ void ChatManager::storeChats(const QJsonArray &list, NotificationItemsPtr notifi
     updateUnreadChats();
 }
 
-ChatPtr ChatManager::parseChat(const QJsonObject &json, NotificationItemsPtr notificationItems) {
+ChatPtr ChatManager::parseChat(const QJsonObject &json, const NotificationItemsPtr &notificationItems) {
     ChatPtr chat;
     try {
         chat = std::make_shared<Chat>(json);

@@ -27,10 +27,10 @@ public:
     QCoro::Task<Response> fetchChats(bool updatesOnly = false, NotificationItemsPtr notificationItems = {},
                                      std::optional<qint64> olderThanId = {},
                                      std::optional<QString> olderThanTimestamp = {});
-    ChatPtr parseChat(const QJsonObject &json, NotificationItemsPtr notificationItems = {});
+    ChatPtr parseChat(const QJsonObject &json, const NotificationItemsPtr &notificationItems = {});
     // Stores every chat of an answer's list (an entry that is no object is logged and skipped) and
     // counts the unread chats again.
-    void storeChats(const QJsonArray &list, NotificationItemsPtr notificationItems = {});
+    void storeChats(const QJsonArray &list, const NotificationItemsPtr &notificationItems = {});
     void updateUnreadChats();
     int unreadChatsCount() const { return _unreadChatsCount; }
 

@@ -55,14 +55,14 @@ QCoro::Task<Response> EventManager::fetchEvents(NotificationItemsPtr notificatio
 
 // The list is read through a const reference: a loop over a list of its own would copy the whole
 // answer first.
-void EventManager::storeEvents(const QJsonArray &list, NotificationItemsPtr notificationItems) {
-    for (const QJsonValue &element : list) {
+void EventManager::storeEvents(const QJsonArray &list, const NotificationItemsPtr &notificationItems) {
+    for (const auto &element : list) {
         parseEvent(element.toObject(), notificationItems);
     }
     updateUnreadEvents();
 }
 
-EventPtr EventManager::parseEvent(const QJsonObject &json, NotificationItemsPtr notificationItems) {
+EventPtr EventManager::parseEvent(const QJsonObject &json, const NotificationItemsPtr &notificationItems) {
     auto event = std::make_shared<Event>();
     try {
         event->initWithJSONData(json);

@@ -14,9 +14,9 @@ public:
     static EventManager &defaultManager();
 
     QCoro::Task<Response> fetchEvents(NotificationItemsPtr notificationItems, bool updatesOnly);
-    EventPtr parseEvent(const QJsonObject &json, NotificationItemsPtr notificationItems);
+    EventPtr parseEvent(const QJsonObject &json, const NotificationItemsPtr &notificationItems);
     // Stores every event of an answer's list and counts the unread events again.
-    void storeEvents(const QJsonArray &list, NotificationItemsPtr notificationItems);
+    void storeEvents(const QJsonArray &list, const NotificationItemsPtr &notificationItems);
     void removeOldEvents();
     void updateUnreadEvents();
     void enqueueAllNotifications();

@@ -306,7 +306,7 @@ QList<MessagePtr> MessageManager::getAllMessagesOrdered(qint64 chatId) {
     QList<MessagePtr> ordered = _chatMessages.value(chatId).values();
     std::sort(ordered.begin(), ordered.end(),
               [](const MessagePtr &a, const MessagePtr &b) { return compareMessages(*a, *b) < 0; });
-    return *_orderedMessages.insert(chatId, std::move(ordered));
+    return *_orderedMessages.emplace(chatId, std::move(ordered));
 }
 
 InsertionOrderedMap<MessagePtr> MessageManager::getReactions(qint64 messageId) const {
@@ -348,7 +348,7 @@ void MessageManager::setDraft(qint64 chatId, const QString &text, std::optional<
     LocalStore::defaultStore().saveDraft(draft);
 }
 
-void MessageManager::setMessageDraft(qint64 chatId, std::optional<QString> text) {
+void MessageManager::setMessageDraft(qint64 chatId, const std::optional<QString> &text) {
     setDraft(chatId, text.value_or(QString()), std::nullopt);
 }
 

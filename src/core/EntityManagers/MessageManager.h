@@ -56,7 +56,7 @@ public:
     // An empty text without a quote removes the draft.
     void setDraft(qint64 chatId, const QString &text, std::optional<qint64> quoteId);
     // The text alone; the quote goes.
-    void setMessageDraft(qint64 chatId, std::optional<QString> text);
+    void setMessageDraft(qint64 chatId, const std::optional<QString> &text);
     // Drafts read back from the local store. A chat whose draft changed in this run keeps that one.
     // Returns the chats whose draft is new.
     QList<qint64> restoreDrafts(const QList<StoredDraft> &drafts);

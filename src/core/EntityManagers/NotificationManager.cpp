@@ -111,9 +111,9 @@ QCoro::Task<Response> NotificationManager::fetchNotifications(bool updatesOnly,
 // The list is read through a const reference: a loop over a list of its own would copy the whole
 // answer first.
 NotificationPtr NotificationManager::storeNotifications(const QJsonArray &list,
-                                                        NotificationItemsPtr notificationItems) {
+                                                        const NotificationItemsPtr &notificationItems) {
     NotificationPtr last;
-    for (const QJsonValue &element : list) {
+    for (const auto &element : list) {
         if (NotificationPtr notification = parseNotification(element.toObject(), notificationItems)) {
             last = std::move(notification);
         }
@@ -122,7 +122,7 @@ NotificationPtr NotificationManager::storeNotifications(const QJsonArray &list,
 }
 
 NotificationPtr NotificationManager::parseNotification(const QJsonObject &json,
-                                                       NotificationItemsPtr notificationItems) {
+                                                       const NotificationItemsPtr &notificationItems) {
     NotificationPtr notification;
     try {
         notification = std::make_shared<Notification>(json);

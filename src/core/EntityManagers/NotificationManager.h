@@ -23,9 +23,9 @@ public:
                        std::optional<qint64> olderThanId = {}, std::optional<QString> olderThanTimestamp = {},
                        std::optional<QString> statusForOrder = {}, QString limit = QStringLiteral("20"),
                        PageCallback callback = {});
-    NotificationPtr parseNotification(const QJsonObject &json, NotificationItemsPtr notificationItems);
+    NotificationPtr parseNotification(const QJsonObject &json, const NotificationItemsPtr &notificationItems);
     // Stores every notification of an answer's list; answers the last one stored.
-    NotificationPtr storeNotifications(const QJsonArray &list, NotificationItemsPtr notificationItems);
+    NotificationPtr storeNotifications(const QJsonArray &list, const NotificationItemsPtr &notificationItems);
     void handleHiddenNotification(const Notification &notification);
     QCoro::Task<Response> countUnreadNotifications();
 

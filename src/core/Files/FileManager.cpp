@@ -78,7 +78,7 @@ QString FileManager::completeUrl(const QString &urlOrPath) {
 }
 
 QString FileManager::_getLocalFilename(const QString &url) {
-    const QString digest =
+    QString digest =
         QString::fromLatin1(QCryptographicHash::hash(url.toUtf8(), QCryptographicHash::Md5).toHex());
     const QString beforeQuery = url.section(QLatin1Char('?'), 0, 0);
     const qsizetype dot = beforeQuery.lastIndexOf(QLatin1Char('.'));

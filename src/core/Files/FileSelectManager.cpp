@@ -11,6 +11,8 @@
 #include <stdexcept>
 
 namespace {
+constexpr qint64 bytesPerMegabyte = qint64{1024} * 1024;
+
 // Entries of a "filesSelected" call; throws with a text naming what is wrong.
 QList<SelectedFile> filesFromChannel(const QVariant &arguments) {
     if (arguments.typeId() != QMetaType::QVariantList)
@@ -44,8 +46,8 @@ qint64 sizeOf(const SelectedFile &file) {
 QString tooLargeText(const QString &name, qint64 size) {
     const QLocale locale(DefaultLocale::current());
     return FileSelectManager::tr("%1 is too large to send (%2 MB; at most %3 MB)")
-        .arg(name, locale.toString(double(size) / (1024 * 1024), 'f', 1),
-             locale.toString(FileSelectManager::maxFileBytes / (1024 * 1024)));
+        .arg(name, locale.toString(double(size) / bytesPerMegabyte, 'f', 1),
+             locale.toString(FileSelectManager::maxFileBytes / bytesPerMegabyte));
 }
 } // namespace
 

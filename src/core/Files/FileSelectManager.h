@@ -28,7 +28,7 @@ public:
 
     // The service takes at most this much per file. Larger files are refused when they are chosen,
     // before anything of them is read.
-    static constexpr qint64 maxFileBytes = 25 * 1024 * 1024;
+    static constexpr qint64 maxFileBytes = qint64{25} * 1024 * 1024;
 
     explicit FileSelectManager(QObject *parent = nullptr);
 

@@ -37,7 +37,7 @@ bool AppLocalizations::isSupported(const QString &locale) {
 
 QString AppLocalizations::resolveLanguage(const QStringList &preferredLocales) {
     for (const QString &locale : preferredLocales) {
-        const QString language = canonicalLanguageCode(locale);
+        QString language = canonicalLanguageCode(locale);
         if (supportedLanguages().contains(language))
             return language;
     }

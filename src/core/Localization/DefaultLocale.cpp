@@ -33,7 +33,7 @@ QString DefaultLocale::canonicalize(const QString &name) {
 }
 
 QString DefaultLocale::resolve(const QString &systemName) {
-    const QString canonical = canonicalize(systemName);
+    QString canonical = canonicalize(systemName);
     if (canonical.isEmpty() || canonical == QLatin1String("und"))
         return fallbackLocale;
     return canonical;

@@ -7,7 +7,7 @@
 // faulty or hostile, and the call fails instead of holding gigabytes.
 namespace AnswerLimits {
 
-constexpr qint64 MiB = 1024 * 1024;
+constexpr qint64 MiB = qint64{1024} * 1024;
 // Answers that carry a status and a few fields: a sign-in, a count, a version, a change time.
 constexpr qint64 shortAnswerBytes = 1 * MiB;
 // Lists and pages of records, and single records, which may carry their members or replies.

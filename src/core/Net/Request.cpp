@@ -73,7 +73,7 @@ struct DeleteLater {
 
 // Answers up to this size are read where they arrive; reading one of them takes well under a
 // millisecond, less than handing it to another thread.
-constexpr qsizetype answerBytesReadInPlace = 16 * 1024;
+constexpr qsizetype answerBytesReadInPlace = qsizetype{16} * 1024;
 
 // Reading the answers of a full fetch takes tens of milliseconds: they are read on a worker
 // thread so that the window keeps drawing, and the caller resumes on its own thread with the

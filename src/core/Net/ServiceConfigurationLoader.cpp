@@ -24,7 +24,7 @@ public:
         if (!option.isEmpty() && _parser.isSet(option))
             return _parser.value(option);
         if (!variable.isEmpty()) {
-            const QString fromEnvironment = _environment.value(variable);
+            QString fromEnvironment = _environment.value(variable);
             if (!fromEnvironment.isEmpty())
                 return fromEnvironment;
         }

@@ -6,7 +6,7 @@
 
 QString ServiceSetup::applyFrom(const QCommandLineParser &parser) {
     const ServiceConfiguration configuration = ServiceConfigurationLoader::resolve(parser);
-    const QString error = configuration.validationError();
+    QString error = configuration.validationError();
     if (!error.isEmpty())
         return error;
     TrustedCertificates::install(configuration);

@@ -167,7 +167,7 @@ void PlatformNotificationManager::handlePayload(const QJsonObject &payload) {
 // and the user silences an application in the desktop's own settings.
 void PlatformNotificationManager::requestPermissions() {}
 
-void PlatformNotificationManager::showNotification(std::shared_ptr<IListEntity> entity,
+void PlatformNotificationManager::showNotification(const std::shared_ptr<IListEntity> &entity,
                                                    std::optional<qint64> referenceId) {
     if (!entity) {
         return;

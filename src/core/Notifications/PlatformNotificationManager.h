@@ -39,7 +39,7 @@ public:
 
     // A message (with its chat id as reference), a service notification or an event. Shows nothing
     // for an entity without text.
-    void showNotification(std::shared_ptr<IListEntity> entity, std::optional<qint64> referenceId = {});
+    void showNotification(const std::shared_ptr<IListEntity> &entity, std::optional<qint64> referenceId = {});
     // Cancels the shown notification and a waiting reminder of this id. A failure of the platform
     // service ends the call with its error and keeps the reminder.
     QCoro::Task<void> removeNotification(qint64 id);

@@ -142,7 +142,8 @@ void FreedesktopNotifications::show(Toast toast) {
     if (_tagsInFlight.contains(toast.tag)) {
         // A newer toast of a cancelled tag shows again, replacing the one on its way.
         _cancelledInFlight.remove(toast.tag);
-        _waitingByTag.insert(toast.tag, std::move(toast));
+        QString tag = toast.tag;
+        _waitingByTag.emplace(std::move(tag), std::move(toast));
         return;
     }
     send(toast);

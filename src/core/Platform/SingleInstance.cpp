@@ -67,7 +67,7 @@ bool SingleInstance::activatePrimary() {
     return true;
 }
 
-bool SingleInstance::isPrimaryRunning(QDBusConnection bus) {
+bool SingleInstance::isPrimaryRunning(const QDBusConnection &bus) {
     return bus.isConnected() && bus.interface()->isServiceRegistered(DesktopIdentity::applicationId).value();
 }
 

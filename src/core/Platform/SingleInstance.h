@@ -29,7 +29,7 @@ public:
     // token. False (logged) when the primary did not answer.
     bool activatePrimary();
     // Whether a main window owns the name on this bus.
-    static bool isPrimaryRunning(QDBusConnection bus = QDBusConnection::sessionBus());
+    static bool isPrimaryRunning(const QDBusConnection &bus = QDBusConnection::sessionBus());
 
 public slots:
     // The interface on the bus. Opening files and actions are not offered: both only show the window.

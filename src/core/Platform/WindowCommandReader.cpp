@@ -8,7 +8,7 @@
 
 namespace {
 // A title is short; a longer line is no command of ours.
-constexpr qsizetype longestLine = 64 * 1024;
+constexpr qsizetype longestLine = qsizetype{64} * 1024;
 } // namespace
 
 WindowCommandReader::WindowCommandReader(int fileDescriptor, QObject *parent)

@@ -51,8 +51,10 @@ void StorageWorker::putRecords(CachedKind kind, const QList<CachedRecord> &recor
 
 void StorageWorker::removeRecords(CachedKind kind, const QList<qint64> &ids) {
     auto &byId = _pendingCache.records[kind];
+    // Emptied in place rather than by inserting std::nullopt: g++ 12 reads copying an empty optional
+    // into the hash as a read of an uninitialised record, and warns.
     for (const qint64 id : ids)
-        byId.insert(id, std::nullopt);
+        byId[id].reset();
     scheduleCacheFlush();
 }
 
@@ -65,7 +67,7 @@ void StorageWorker::putMessages(const QList<CachedMessage> &messages) {
 void StorageWorker::removeMessages(qint64 chatId, const QList<qint64> &ids) {
     auto &byId = _pendingCache.messages[chatId];
     for (const qint64 id : ids)
-        byId.insert(id, std::nullopt);
+        byId[id].reset(); // in place, as in removeRecords()
     scheduleCacheFlush();
 }
 

@@ -34,8 +34,9 @@ protected:
 
 TEST_P(FileDialogStartTest, OpensInTheRightFolderWithTheRightFilter) {
     const StartCase &start = GetParam();
-    if (start.picturesFolderExists)
+    if (start.picturesFolderExists) {
         ASSERT_TRUE(QDir(home.path()).mkpath("Pictures"));
+    }
     const QString expected = QDir(home.path()).filePath(QString::fromLatin1(start.folder));
     EXPECT_EQ(FileDialogRequests::startFolder(start.kind), QUrl::fromLocalFile(QDir::cleanPath(expected)));
 
