@@ -2,6 +2,7 @@
 
 #include "Entities/EntityTime.h"
 #include "EntityManagers/ChatManager.h"
+#include "EntityManagers/FetchedCache.h"
 #include "EntityManagers/UserManager.h"
 #include "EventBus/NotifierManager.h"
 #include "Logging/LogCategories.h"
@@ -156,6 +157,7 @@ MessagePtr MessageManager::parseMessage(qint64 chatId, const QJsonObject &json) 
             chatMessages.insert(message->id(), message);
         }
     }
+    FetchedCache::keepMessage(chatId, *message, json);
     const QJsonArray replies = json.value(QStringLiteral("replies")).toArray();
     for (qsizetype index = 0; index < replies.size(); ++index) {
         if (!replies.at(index).isObject()) {
