@@ -7,9 +7,11 @@
 #include <QJsonDocument>
 
 namespace {
+int replays = 0;
+
 LocalStore *writableStore() {
     LocalStore &store = LocalStore::defaultStore();
-    return store.isOpen() ? &store : nullptr;
+    return store.isOpen() && replays == 0 ? &store : nullptr;
 }
 
 QByteArray compact(const QJsonObject &json) {
@@ -18,6 +20,14 @@ QByteArray compact(const QJsonObject &json) {
 } // namespace
 
 namespace FetchedCache {
+
+Replay::Replay() {
+    ++replays;
+}
+
+Replay::~Replay() {
+    --replays;
+}
 
 void keep(CachedKind kind, const IListEntity &entity, const QJsonObject &json) {
     LocalStore *store = writableStore();

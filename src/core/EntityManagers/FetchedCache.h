@@ -12,6 +12,15 @@ class Message;
 // and gathered there; nothing is kept while no account's store is open.
 namespace FetchedCache {
 
+// While one lives, what the stores read comes from the cache itself and is not written back.
+class Replay {
+public:
+    Replay();
+    ~Replay();
+    Replay(const Replay &) = delete;
+    Replay &operator=(const Replay &) = delete;
+};
+
 void keep(CachedKind kind, const IListEntity &entity, const QJsonObject &json);
 void forget(CachedKind kind, qint64 id);
 

@@ -13,10 +13,13 @@
 #include "Json/JsonReader.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 
 #include <algorithm>
 
 namespace {
+// As many cached messages as fill a window at once.
+constexpr int cachedPageSize = 50;
 
 QString messagesPath(qint64 chatId) {
     return QStringLiteral("/conversations/%1/messages").arg(chatId);
@@ -93,6 +96,27 @@ QCoro::Task<Response> MessageManager::fetchMessages(qint64 chatId, std::optional
     ChatManager::defaultManager().announceChanges();
     NotifierManager::defaultManager().notifyListeners(NotifierEvent::chatMessagesUpdated);
     co_return response;
+}
+
+QCoro::Task<Response> MessageManager::fetchMessagesAfterCached(qint64 chatId) {
+    LocalStore &localStore = LocalStore::defaultStore();
+    if (localStore.isOpen()) {
+        QCoro::Task<QList<CachedMessage>> reading = localStore.newestMessages(chatId, cachedPageSize);
+        const QList<CachedMessage> cached = co_await std::move(reading);
+        // A fetch that answered meanwhile has the newer word.
+        if (!cached.isEmpty() && _chatMessages.value(chatId).isEmpty()) {
+            const FetchedCache::Replay replay;
+            for (const CachedMessage &message : cached) {
+                const QJsonDocument document = QJsonDocument::fromJson(message.json);
+                if (document.isObject())
+                    parseMessage(chatId, document.object());
+            }
+            _orderedMessages.remove(chatId);
+            publishChanges(chatId);
+            NotifierManager::defaultManager().notifyListeners(NotifierEvent::chatMessagesUpdated);
+        }
+    }
+    co_return co_await fetchMessages(chatId);
 }
 
 MessagePtr MessageManager::storeSentMessage(qint64 chatId, const QJsonObject &json) {
