@@ -100,7 +100,7 @@ void ChatController::open() {
     _composer->showDraft(_draftAtOpen, store.getDraftQuote(_chatId));
     const QList<MessagePtr> stored = store.getAllMessagesOrdered(_chatId);
     if (stored.isEmpty()) {
-        startDetached(store.fetchMessages(_chatId), QStringLiteral("fetching messages"));
+        startDetached(store.fetchMessagesAfterCached(_chatId), QStringLiteral("fetching messages"));
     } else {
         // Everything from the oldest stored message on, so that changes to any of them arrive.
         const MessagePtr &oldest = stored.last();

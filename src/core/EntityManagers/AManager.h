@@ -21,6 +21,7 @@ public:
         if (_entities.remove(id)) {
             _order.removeOne(id);
             entityChanged(id);
+            entityRemoved(id);
         }
     }
     int getItemCount() const { return int(_entities.size()); }
@@ -66,6 +67,8 @@ protected:
     virtual int direction() const { return 1; }
     // Told of every entity stored, replaced or removed, for stores that announce changes by id.
     virtual void entityChanged(qint64 id) {}
+    // Told of an entity that is gone (not of a clearing of the whole store).
+    virtual void entityRemoved(qint64 id) {}
 
     // Replaces a stored entity in place, or appends a new one.
     void put(EntityPtr entity) {

@@ -1,5 +1,6 @@
 #include "EntityManagers/ChatManager.h"
 
+#include "EntityManagers/FetchedCache.h"
 #include "EntityManagers/IncrementContinuation.h"
 #include "EntityManagers/UserManager.h"
 #include "EventBus/NotifierManager.h"
@@ -237,7 +238,17 @@ ChatPtr ChatManager::parseChat(const QJsonObject &json, const NotificationItemsP
         }
     }
     put(chat);
+    FetchedCache::keep(CachedKind::chat, *chat, json);
+    // A chat never opened still has its newest message to show offline.
+    if (chat->lastMessage()) {
+        FetchedCache::keepMessage(chat->id(), *chat->lastMessage(),
+                                  json.value(QStringLiteral("lastMessage")).toObject());
+    }
     return chat;
+}
+
+void ChatManager::entityRemoved(qint64 id) {
+    FetchedCache::forget(CachedKind::chat, id);
 }
 
 void ChatManager::updateUnreadChats() {

@@ -65,6 +65,7 @@ signals:
 
 protected:
     void entityChanged(qint64 id) override { _unpublished.insert(id); }
+    void entityRemoved(qint64 id) override;
 
 private:
     // Adds (post) or removes (delete) members and stores the chat the service answers with.

@@ -1,6 +1,7 @@
 #include "EntityManagers/EventManager.h"
 
 #include "EntityManagers/DetachedTask.h"
+#include "EntityManagers/FetchedCache.h"
 #include "EntityManagers/UserManager.h"
 #include "EventBus/NotifierManager.h"
 #include "Logging/LogCategories.h"
@@ -84,6 +85,7 @@ EventPtr EventManager::parseEvent(const QJsonObject &json, const NotificationIte
         notificationItems->append(event);
     }
     put(event);
+    FetchedCache::keep(CachedKind::event, *event, json);
     PlatformNotificationManager::defaultManager().enqueueEventNotification(*event);
     return event;
 }
@@ -114,4 +116,8 @@ void EventManager::enqueueAllNotifications() {
     for (const EventPtr &event : updateOrderedEntities()) {
         notifications.enqueueEventNotification(*event);
     }
+}
+
+void EventManager::entityRemoved(qint64 id) {
+    FetchedCache::forget(CachedKind::event, id);
 }

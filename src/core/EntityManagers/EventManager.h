@@ -23,6 +23,7 @@ public:
     int unreadEventsCount() const { return _unreadEventsCount; }
 
 protected:
+    void entityRemoved(qint64 id) override;
     // Events run from the earliest start to the latest.
     int direction() const override { return -1; }
 

@@ -2,6 +2,7 @@
 
 #include "Entities/EntityTime.h"
 #include "EntityManagers/ChatManager.h"
+#include "EntityManagers/FetchedCache.h"
 #include "EntityManagers/IncrementContinuation.h"
 #include "EntityManagers/UserManager.h"
 #include "EventBus/NotifierManager.h"
@@ -13,10 +14,13 @@
 #include "Json/JsonReader.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 
 #include <algorithm>
 
 namespace {
+// As many cached messages as fill a window at once.
+constexpr int cachedPageSize = 50;
 
 QString messagesPath(qint64 chatId) {
     return QStringLiteral("/conversations/%1/messages").arg(chatId);
@@ -119,6 +123,27 @@ void MessageManager::applyMessages(qint64 chatId, const Response &response, cons
     NotifierManager::defaultManager().notifyListeners(NotifierEvent::chatMessagesUpdated);
 }
 
+QCoro::Task<Response> MessageManager::fetchMessagesAfterCached(qint64 chatId) {
+    LocalStore &localStore = LocalStore::defaultStore();
+    if (localStore.isOpen()) {
+        QCoro::Task<QList<CachedMessage>> reading = localStore.newestMessages(chatId, cachedPageSize);
+        const QList<CachedMessage> cached = co_await std::move(reading);
+        // A fetch that answered meanwhile has the newer word.
+        if (!cached.isEmpty() && _chatMessages.value(chatId).isEmpty()) {
+            const FetchedCache::Replay replay;
+            for (const CachedMessage &message : cached) {
+                const QJsonDocument document = QJsonDocument::fromJson(message.json);
+                if (document.isObject())
+                    parseMessage(chatId, document.object());
+            }
+            _orderedMessages.remove(chatId);
+            publishChanges(chatId);
+            NotifierManager::defaultManager().notifyListeners(NotifierEvent::chatMessagesUpdated);
+        }
+    }
+    co_return co_await fetchMessages(chatId);
+}
+
 MessagePtr MessageManager::storeSentMessage(qint64 chatId, const QJsonObject &json) {
     MessagePtr message = parseMessage(chatId, json);
     _orderedMessages.remove(chatId);
@@ -183,6 +208,7 @@ MessagePtr MessageManager::parseMessage(qint64 chatId, const QJsonObject &json) 
             _reactionTallies.remove(message->id());
         }
     }
+    FetchedCache::keepMessage(chatId, *message, json);
     const QJsonArray replies = json.value(QStringLiteral("replies")).toArray();
     for (qsizetype index = 0; index < replies.size(); ++index) {
         if (!replies.at(index).isObject()) {

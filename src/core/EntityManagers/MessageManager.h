@@ -34,6 +34,9 @@ public:
                                         std::optional<QString> newerThanTimestamp = {},
                                         std::optional<qint64> olderThanId = {},
                                         std::optional<QString> olderThanTimestamp = {});
+    // The chat's newest messages as the local store kept them, shown at once, then the service's
+    // newest page over them.
+    QCoro::Task<Response> fetchMessagesAfterCached(qint64 chatId);
     MessagePtr parseMessage(qint64 chatId, const QJsonObject &json);
     // Stores the message the service returned for a post, so that it shows before the next fetch.
     MessagePtr storeSentMessage(qint64 chatId, const QJsonObject &json);

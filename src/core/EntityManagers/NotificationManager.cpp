@@ -3,6 +3,7 @@
 #include "EntityManagers/ChatManager.h"
 #include "EntityManagers/DetachedTask.h"
 #include "EntityManagers/EventManager.h"
+#include "EntityManagers/FetchedCache.h"
 #include "EntityManagers/UserManager.h"
 #include "EventBus/NotifierManager.h"
 #include "Logging/LogCategories.h"
@@ -147,6 +148,7 @@ NotificationPtr NotificationManager::parseNotification(const QJsonObject &json,
     }
     if (id > 0 && notification->creationTimestamp() && notification->messageId()) {
         put(notification);
+        FetchedCache::keep(CachedKind::notification, *notification, json);
     }
     return notification;
 }
@@ -278,4 +280,8 @@ bool NotificationManager::handleListenerResponse(const Response &response) {
     }
     _lastChangeTimestamp = *changed;
     return true;
+}
+
+void NotificationManager::entityRemoved(qint64 id) {
+    FetchedCache::forget(CachedKind::notification, id);
 }

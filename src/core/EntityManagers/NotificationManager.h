@@ -43,6 +43,9 @@ public:
     }
     int unreadNotificationsCount() const { return _unreadNotificationsCount; }
 
+protected:
+    void entityRemoved(qint64 id) override;
+
 private:
     qint64 _lastChangeTimestamp = 0;
     int _unreadNotificationsCount = 0;

@@ -33,6 +33,7 @@ UserPtr UserManager::parseUser(const QJsonObject &json, bool ownUser) {
     addUser(user);
     if (ownUser) {
         _ownUser = user;
+        _ownUserJson = json;
     }
     return user;
 }

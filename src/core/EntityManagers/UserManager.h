@@ -33,6 +33,8 @@ public:
     UserPtr userById(qint64 id) const override { return getById(id); }
 
     const UserPtr &ownUser() const { return _ownUser; }
+    // The own user as the service last sent it, for the local store.
+    const QJsonObject &ownUserJson() const { return _ownUserJson; }
     // 0 when nobody is signed in.
     qint64 ownUserId() const override { return _ownUser ? _ownUser->id() : 0; }
 
@@ -45,10 +47,14 @@ public:
     // Forgets every user but the own user; the next login replaces that one.
     void clearAll();
     // Forgets the own user, for signing out.
-    void clearOwnUser() { _ownUser = nullptr; }
+    void clearOwnUser() {
+        _ownUser = nullptr;
+        _ownUserJson = {};
+    }
 
 private:
     QHash<qint64, UserPtr> _users;
     QList<qint64> _insertionOrder;
     UserPtr _ownUser;
+    QJsonObject _ownUserJson;
 };

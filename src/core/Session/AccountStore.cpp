@@ -1,12 +1,88 @@
 #include "Session/AccountStore.h"
 
 #include "EntityManagers/ChatManager.h"
+#include "EntityManagers/DetachedTask.h"
+#include "EntityManagers/EntityManager.h"
+#include "EntityManagers/EventManager.h"
+#include "EntityManagers/FetchedCache.h"
 #include "EntityManagers/MessageManager.h"
+#include "EntityManagers/NotificationManager.h"
 #include "EntityManagers/UserManager.h"
+#include "EventBus/NotifierManager.h"
 #include "Logging/LogCategories.h"
 #include "Net/Request.h"
+#include "Settings/SettingsManager.h"
 #include "Store/AccountFiles.h"
 #include "Store/LocalStore.h"
+
+#include <QJsonDocument>
+
+namespace {
+// The account of the last sign-in, so that the next start can open its store before the service
+// has answered.
+const QString lastAccountHostKey = QStringLiteral("storeAccountHost");
+const QString lastAccountUserIdKey = QStringLiteral("storeAccountUserId");
+const QString lastAccountUsernameKey = QStringLiteral("storeAccountUsername");
+const QString ownUserMetaKey = QStringLiteral("ownUser");
+
+std::optional<QJsonObject> jsonObject(const QByteArray &json) {
+    const QJsonDocument document = QJsonDocument::fromJson(json);
+    if (!document.isObject())
+        return std::nullopt;
+    return document.object();
+}
+
+void rememberAccount(const QString &host, qint64 userId) {
+    SettingsManager &settings = SettingsManager::defaultManager();
+    const std::optional<QString> username = settings.getValue(SettingsManager::usernameKey);
+    if (!username)
+        return;
+    const QString id = QString::number(userId);
+    if (settings.getValue(lastAccountHostKey) == host && settings.getValue(lastAccountUserIdKey) == id &&
+        settings.getValue(lastAccountUsernameKey) == username)
+        return;
+    settings.setValue(lastAccountHostKey, host);
+    settings.setValue(lastAccountUserIdKey, id);
+    settings.setValue(lastAccountUsernameKey, username);
+    startDetached(settings.save(), QStringLiteral("remembering the account of the local store"));
+}
+
+// What the store kept goes to the stores in memory as if the service had just sent it, without
+// being written back.
+void showCached(const StartSnapshot &snapshot, const QList<CachedRecord> &notifications,
+                const QList<CachedRecord> &events, const std::optional<QByteArray> &ownUser) {
+    const FetchedCache::Replay replay;
+    if (ownUser) {
+        if (const std::optional<QJsonObject> json = jsonObject(*ownUser))
+            UserManager::defaultManager().parseUser(*json, true);
+    }
+    ChatManager &chats = ChatManager::defaultManager();
+    for (const CachedRecord &record : snapshot.chats) {
+        if (const std::optional<QJsonObject> json = jsonObject(record.json))
+            chats.parseChat(*json);
+    }
+    NotificationManager &feed = NotificationManager::defaultManager();
+    for (const CachedRecord &record : notifications) {
+        if (const std::optional<QJsonObject> json = jsonObject(record.json))
+            feed.parseNotification(*json, {});
+    }
+    EventManager &calendar = EventManager::defaultManager();
+    for (const CachedRecord &record : events) {
+        if (const std::optional<QJsonObject> json = jsonObject(record.json))
+            calendar.parseEvent(*json, {});
+    }
+    chats.updateUnreadChats();
+    calendar.updateUnreadEvents();
+    for (const qint64 chatId : MessageManager::defaultManager().restoreDrafts(snapshot.drafts))
+        chats.markChanged(chatId);
+    chats.publishChanges();
+    NotifierManager &notifier = NotifierManager::defaultManager();
+    notifier.notifyListeners(NotifierEvent::notificationsUpdated);
+    notifier.notifyListeners(NotifierEvent::eventsUpdated);
+    notifier.notifyListeners(NotifierEvent::badgesShouldUpdate);
+    notifier.notifyListeners(NotifierEvent::loginUpdated);
+}
+} // namespace
 
 QCoro::Task<> AccountStore::openForOwnUser() {
     const qint64 userId = UserManager::defaultManager().ownUserId();
@@ -22,11 +98,19 @@ QCoro::Task<> AccountStore::openForOwnUser() {
     if (store.isOpen()) {
         // Another user signed in without signing out first: nothing of the first may show.
         MessageManager::defaultManager().clearDrafts();
+        const UserPtr signedIn = UserManager::defaultManager().ownUser();
+        const QJsonObject signedInJson = UserManager::defaultManager().ownUserJson();
+        EntityManager::defaultManager().clearAll();
+        if (signedIn)
+            UserManager::defaultManager().parseUser(signedInJson, true);
     }
     QCoro::Task<StartSnapshot> opening = store.openAccount(host, userId);
     const StartSnapshot snapshot = co_await std::move(opening);
     if (!snapshot.opened)
         co_return;
+    rememberAccount(host, userId);
+    store.setMeta(ownUserMetaKey,
+                  QJsonDocument(UserManager::defaultManager().ownUserJson()).toJson(QJsonDocument::Compact));
     const QList<qint64> restored = MessageManager::defaultManager().restoreDrafts(snapshot.drafts);
     if (restored.isEmpty())
         co_return;
@@ -34,6 +118,34 @@ QCoro::Task<> AccountStore::openForOwnUser() {
     for (const qint64 chatId : restored)
         chats.markChanged(chatId);
     chats.publishChanges();
+}
+
+QCoro::Task<bool> AccountStore::openLastAccount() {
+    LocalStore &store = LocalStore::defaultStore();
+    const SettingsManager &settings = SettingsManager::defaultManager();
+    const QString host = Request::configuration().serviceAddress;
+    const std::optional<QString> username = settings.getValue(SettingsManager::usernameKey);
+    bool known = false;
+    const qint64 userId = settings.getValue(lastAccountUserIdKey).value_or(QString()).toLongLong(&known);
+    if (store.root().isEmpty() || store.isOpen() || !username || !known || userId <= 0 ||
+        settings.getValue(lastAccountHostKey) != host ||
+        settings.getValue(lastAccountUsernameKey) != username)
+        co_return false;
+    QCoro::Task<StartSnapshot> opening = store.openAccount(host, userId);
+    const StartSnapshot snapshot = co_await std::move(opening);
+    if (!snapshot.opened)
+        co_return false;
+    QCoro::Task<QList<CachedRecord>> readingNotifications = store.records(CachedKind::notification);
+    const QList<CachedRecord> notifications = co_await std::move(readingNotifications);
+    QCoro::Task<QList<CachedRecord>> readingEvents = store.records(CachedKind::event);
+    const QList<CachedRecord> events = co_await std::move(readingEvents);
+    QCoro::Task<std::optional<QByteArray>> readingOwnUser = store.meta(ownUserMetaKey);
+    const std::optional<QByteArray> ownUser = co_await std::move(readingOwnUser);
+    // A sign-in that finished meanwhile brought the service's own word.
+    if (UserManager::defaultManager().ownUser() && UserManager::defaultManager().ownUserId() != userId)
+        co_return false;
+    showCached(snapshot, notifications, events, ownUser);
+    co_return true;
 }
 
 QCoro::Task<> AccountStore::wipe() {

@@ -10,6 +10,11 @@ namespace AccountStore {
 // open already, or there is no own user) and brings back its drafts.
 QCoro::Task<> openForOwnUser();
 
+// At a start with stored credentials: opens the store of the account that signed in last with them
+// at the configured service, before the service is asked, and shows what it kept (the chat list,
+// notifications, events, drafts and the own user). False when no such store is known.
+QCoro::Task<bool> openLastAccount();
+
 // Forgets the account's drafts in memory and deletes its files.
 QCoro::Task<> wipe();
 

@@ -3,6 +3,7 @@
 #include "EntityManagers/DetachedTask.h"
 #include "EntityManagers/EntityManager.h"
 #include "Notifications/PlatformNotificationManager.h"
+#include "Session/AccountStore.h"
 #include "Session/LoginManager.h"
 #include "Session/UpdateManager.h"
 #include "Settings/SettingsManager.h"
@@ -11,6 +12,8 @@ QCoro::Task<void> Application::init() {
     const SettingsManager &settings = SettingsManager::defaultManager();
     if (!settings.hasLoginCredentials())
         co_return; // the login screen takes over
+    // The list shows what the last run saw while the service is asked; the fetch updates it in place.
+    co_await AccountStore::openLastAccount();
     // Whatever the login's result: without a session the stores answer with their failure and the
     // update timer keeps trying.
     co_await LoginManager::defaultManager().login(settings.getValue(SettingsManager::usernameKey),
