@@ -95,18 +95,25 @@ void ApiRouter::post(const std::string &pattern, Access access, ApiHandler handl
 
 void ApiRouter::getOnPool(const std::string &pattern, ApiHandler handler,
                           std::function<WorkPool *(const ApiCall &)> pool) {
-    add({"GET", "/v3" + pattern, Access::session, 0, true, answeringAtOnce(std::move(handler)),
-         std::move(pool)});
+    ApiRoute route{
+        "GET",          "/v3" + pattern, Access::session, 0, true, answeringAtOnce(std::move(handler)),
+        std::move(pool)};
+    add(std::move(route));
 }
 
 void ApiRouter::postUpload(const std::string &pattern, ApiHandler handler,
                            std::function<bool(const ApiCall &)> carriesImages) {
     WorkPool &images = context_.images;
-    add({"POST", "/v3" + pattern, Access::session, Limits::maxUploadBodyBytes, true,
-         answeringAtOnce(std::move(handler)),
-         [&images, carriesImages = std::move(carriesImages)](const ApiCall &call) {
-             return carriesImages(call) ? &images : nullptr;
-         }});
+    ApiRoute route{"POST",
+                   "/v3" + pattern,
+                   Access::session,
+                   Limits::maxUploadBodyBytes,
+                   true,
+                   answeringAtOnce(std::move(handler)),
+                   [&images, carriesImages = std::move(carriesImages)](const ApiCall &call) {
+                       return carriesImages(call) ? &images : nullptr;
+                   }};
+    add(std::move(route));
 }
 
 void ApiRouter::del(const std::string &pattern, Access access, ApiHandler handler) {
@@ -261,7 +268,7 @@ void ApiRouter::handle(ServiceContext &context, const ApiRoute &route, HttpReque
 }
 
 void ApiRouter::run(ServiceContext &context, const ApiRoute &route, HttpRequest &request,
-                    std::shared_ptr<Checked> checked, const Respond &respond) {
+                    const std::shared_ptr<Checked> &checked, const Respond &respond) {
     const auto started = checked->started;
     const auto answerError = [&request, respond, started](const std::exception_ptr &thrown) {
         try {

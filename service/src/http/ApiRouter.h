@@ -71,7 +71,7 @@ private:
     static void handle(ServiceContext &context, const ApiRoute &route, HttpRequest &request,
                        std::shared_ptr<Checked> checked, Respond respond);
     static void run(ServiceContext &context, const ApiRoute &route, HttpRequest &request,
-                    std::shared_ptr<Checked> checked, const Respond &respond);
+                    const std::shared_ptr<Checked> &checked, const Respond &respond);
     static void reserveUpload(ServiceContext &context, const ApiRoute &route, const HttpRequest &head,
                               Checked &checked);
 

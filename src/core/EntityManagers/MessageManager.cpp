@@ -245,7 +245,7 @@ void MessageManager::storeReaction(qint64 repliedTo, const MessagePtr &reaction)
         for (const MessagePtr &held : reactions.values()) {
             counted.countedHere.insert(held->id(), held->mainText());
         }
-        tally = _reactionTallies.insert(repliedTo, std::move(counted));
+        tally = _reactionTallies.insert(repliedTo, counted);
     }
     if (tally == _reactionTallies.end()) {
         if (reaction->isDeleted()) {
