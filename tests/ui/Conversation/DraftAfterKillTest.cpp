@@ -2,18 +2,13 @@
 // child process (this test program started again for one phase), the parent kills it with SIGKILL a moment
 // after the last keystroke, and a new child signs in and finds the draft in the chat list and in the
 // composer.
-#include "../Shell/MainWindowFixture.h"
+#include "../Shell/WindowPhase.h"
 
-#include "AwaitTask.h"
-#include "ClientConnection.h"
 #include "ServiceProcess.h"
 
 #include "EntityManagers/ChatManager.h"
 #include "EntityManagers/EntityManager.h"
 #include "EventBus/NotifierManager.h"
-#include "Files/FileManager.h"
-#include "Settings/SettingsManager.h"
-#include "Store/LocalStore.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -27,28 +22,17 @@ namespace {
 const QString draftText = QStringLiteral("see you at the bridge");
 const char *const typedMarker = "draft typed";
 
-QString variable(const char *name) {
-    return qEnvironmentVariable(name);
-}
-
-// One phase of the window's life, run only inside the child the parent starts (the parent passes
-// the service and the state directory in the environment).
-class DraftWindowPhase : public MainWindowTest {
+// One phase of the window's life, run only inside the child the parent starts; it signs in
+// through the form.
+class DraftWindowPhase : public WindowPhase {
 protected:
     void SetUp() override {
-        const QString state = variable("DRAFT_TEST_STATE");
-        ASSERT_FALSE(state.isEmpty()) << "run by DraftAfterKillTest only";
-        connectClientTo(variable("DRAFT_TEST_SERVICE"), variable("DRAFT_TEST_API_KEY"),
-                        variable("DRAFT_TEST_CA"));
-        auto &settings = SettingsManager::defaultManager();
-        settings.setPreferenceFile(state + QStringLiteral("/settings.ini"));
-        ASSERT_TRUE(awaitTask(settings.load()));
-        FileManager::defaultManager().setCacheRoot(state);
-        ASSERT_TRUE(awaitTask(FileManager::defaultManager().init()));
-        LocalStore::defaultStore().setRoot(state + QStringLiteral("/accounts"));
+        WindowPhase::SetUp();
+        if (HasFatalFailure())
+            return;
         openWindow();
-        type(find("userField"), variable("DRAFT_TEST_USER"), Qt::Key_Return);
-        type(find("passwordField"), variable("DRAFT_TEST_PASSWORD"), Qt::Key_Return);
+        type(find("userField"), variable("WINDOW_PHASE_USER"), Qt::Key_Return);
+        type(find("passwordField"), variable("WINDOW_PHASE_PASSWORD"), Qt::Key_Return);
         ASSERT_TRUE(
             waitFor([this] { return find("mainTabs") && !EntityManager::defaultManager().isLoading(); }));
     }
@@ -92,20 +76,7 @@ void PrintTo(const Ending &ending, std::ostream *out) {
 class DraftAfterKillTest : public ::testing::TestWithParam<Ending> {
 protected:
     void startPhase(QProcess &child, const char *phase) {
-        const auto &login = service.demoLogins().at(0);
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("DRAFT_TEST_STATE", state.path());
-        environment.insert("DRAFT_TEST_SERVICE", QString::fromStdString(service.address()));
-        environment.insert("DRAFT_TEST_API_KEY", QString::fromStdString(service.apiKey()));
-        environment.insert("DRAFT_TEST_CA", QString::fromStdString(service.caFile()));
-        environment.insert("DRAFT_TEST_USER", QString::fromStdString(login.username));
-        environment.insert("DRAFT_TEST_PASSWORD", QString::fromStdString(login.password));
-        child.setProcessEnvironment(environment);
-        child.setProcessChannelMode(QProcess::SeparateChannels);
-        child.start(
-            QCoreApplication::applicationFilePath(),
-            {QStringLiteral("--gtest_also_run_disabled_tests"),
-             QStringLiteral("--gtest_filter=DraftWindowPhase.DISABLED_") + QString::fromLatin1(phase)});
+        startWindowPhase(child, service, state.path(), "DraftWindowPhase", phase);
         ASSERT_TRUE(child.waitForStarted());
     }
 

@@ -2,10 +2,9 @@
 // processes (this test program started again for one phase). The first signs in, opens the top
 // chat and quits; the parent stops the service; the second starts with the stored credentials and
 // finds the chat list and the chat's messages without any answer from the service.
-#include "MainWindowFixture.h"
+#include "WindowPhase.h"
 
 #include "AwaitTask.h"
-#include "ClientConnection.h"
 #include "ServiceProcess.h"
 
 #include "Entities/Chat.h"
@@ -15,7 +14,6 @@
 #include "EntityManagers/EntityManager.h"
 #include "EntityManagers/MessageManager.h"
 #include "EventBus/NotifierManager.h"
-#include "Files/FileManager.h"
 #include "Session/Application.h"
 #include "Session/LoginManager.h"
 #include "Settings/SettingsManager.h"
@@ -32,25 +30,9 @@ namespace {
 
 const char *const seenMarker = "seen:";
 
-QString variable(const char *name) {
-    return qEnvironmentVariable(name);
-}
-
 // One phase of the window's life, run only inside the child the parent starts.
-class OfflineStartPhase : public MainWindowTest {
+class OfflineStartPhase : public WindowPhase {
 protected:
-    void SetUp() override {
-        const QString state = variable("OFFLINE_TEST_STATE");
-        ASSERT_FALSE(state.isEmpty()) << "run by OfflineStartTest only";
-        connectClientTo(variable("OFFLINE_TEST_SERVICE"), variable("OFFLINE_TEST_API_KEY"),
-                        variable("OFFLINE_TEST_CA"));
-        auto &settings = SettingsManager::defaultManager();
-        settings.setPreferenceFile(state + QStringLiteral("/settings.ini"));
-        ASSERT_TRUE(awaitTask(settings.load()));
-        FileManager::defaultManager().setCacheRoot(state);
-        ASSERT_TRUE(awaitTask(FileManager::defaultManager().init()));
-        LocalStore::defaultStore().setRoot(state + QStringLiteral("/accounts"));
-    }
     void TearDown() override {
         MainWindowTest::TearDown();
         LocalStore::defaultStore().shutdown();
@@ -83,8 +65,8 @@ std::optional<QString> plainTextOf(const QList<MessagePtr> &messages) {
 TEST_F(OfflineStartPhase, DISABLED_SignInReadTheTopChatAndQuit) {
     auto &settings = SettingsManager::defaultManager();
     // Stored credentials, as a user who chose to stay signed in has them.
-    settings.setValue(SettingsManager::usernameKey, variable("OFFLINE_TEST_USER"));
-    settings.setValue(SettingsManager::passwordKey, variable("OFFLINE_TEST_PASSWORD"));
+    settings.setValue(SettingsManager::usernameKey, variable("WINDOW_PHASE_USER"));
+    settings.setValue(SettingsManager::passwordKey, variable("WINDOW_PHASE_PASSWORD"));
     openWindow();
     awaitTask(Application::init());
     ASSERT_TRUE(LoginManager::sid());
@@ -118,8 +100,8 @@ TEST_F(OfflineStartPhase, DISABLED_StartOfflineAndFindWhatWasSeen) {
 
     // The credentials as the credential store hands them back to a new process.
     auto &settings = SettingsManager::defaultManager();
-    settings.setValue(SettingsManager::usernameKey, variable("OFFLINE_TEST_USER"));
-    settings.setValue(SettingsManager::passwordKey, variable("OFFLINE_TEST_PASSWORD"));
+    settings.setValue(SettingsManager::usernameKey, variable("WINDOW_PHASE_USER"));
+    settings.setValue(SettingsManager::passwordKey, variable("WINDOW_PHASE_PASSWORD"));
     openWindow();
     startDetached(Application::init(), QStringLiteral("start-up"));
     EXPECT_TRUE(waitFor([&] { return itemShowing(window()->contentItem(), "mainText", topRow); }))
@@ -133,22 +115,10 @@ TEST_F(OfflineStartPhase, DISABLED_StartOfflineAndFindWhatWasSeen) {
 class OfflineStartTest : public ::testing::Test {
 protected:
     QString runPhase(const char *phase, const QString &seen = {}) {
-        const auto &login = service.demoLogins().at(0);
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("OFFLINE_TEST_STATE", state.path());
-        environment.insert("OFFLINE_TEST_SERVICE", QString::fromStdString(service.address()));
-        environment.insert("OFFLINE_TEST_API_KEY", QString::fromStdString(service.apiKey()));
-        environment.insert("OFFLINE_TEST_CA", QString::fromStdString(service.caFile()));
-        environment.insert("OFFLINE_TEST_USER", QString::fromStdString(login.username));
-        environment.insert("OFFLINE_TEST_PASSWORD", QString::fromStdString(login.password));
-        environment.insert("OFFLINE_TEST_SEEN", seen);
+        QProcessEnvironment seenEnvironment;
+        seenEnvironment.insert("OFFLINE_TEST_SEEN", seen);
         QProcess child;
-        child.setProcessEnvironment(environment);
-        child.setProcessChannelMode(QProcess::SeparateChannels);
-        child.start(
-            QCoreApplication::applicationFilePath(),
-            {QStringLiteral("--gtest_also_run_disabled_tests"),
-             QStringLiteral("--gtest_filter=OfflineStartPhase.DISABLED_") + QString::fromLatin1(phase)});
+        startWindowPhase(child, service, state.path(), "OfflineStartPhase", phase, seenEnvironment);
         EXPECT_TRUE(child.waitForFinished(120000));
         const QString output = QString::fromUtf8(child.readAllStandardOutput());
         EXPECT_EQ(child.exitCode(), 0) << output.toStdString() << child.readAllStandardError().toStdString();

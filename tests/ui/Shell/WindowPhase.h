@@ -1,0 +1,24 @@
+#pragma once
+
+#include "MainWindowFixture.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+
+class ServiceProcess;
+
+// A test whose window must live through the end of its process: the test program starts itself
+// again for one phase of the window's life (a disabled test of a WindowPhase fixture), handing it
+// the service, the demo login and the state directory in the environment.
+class WindowPhase : public MainWindowTest {
+protected:
+    // Points the client at the parent's service, settings, download cache and local store.
+    void SetUp() override;
+    static QString variable(const char *name) { return qEnvironmentVariable(name); }
+};
+
+// Starts the phase `fixture.DISABLED_phase` in a child of this test program; `extra` adds to the
+// environment it gets.
+void startWindowPhase(QProcess &child, const ServiceProcess &service, const QString &state,
+                      const char *fixture, const char *phase, const QProcessEnvironment &extra = {});
