@@ -4,6 +4,7 @@
 // per scenario; `bench-service-hostile [SECONDS [SCENARIO]]` bounds how long a flood is watched
 // (default 120) and runs one scenario only (images, accepted, increments, uploads, replies).
 
+#include "ContinuedRead.h"
 #include "ProcessStats.h"
 #include "RawTlsConnection.h"
 #include "ServiceClient.h"
@@ -208,32 +209,17 @@ void parallelIncrements() {
     watch("8 parallel incremental reads of 4,000 messages of 50,000 characters", service, bystander, 8,
           [&](int) {
               ServiceClient client(service);
-              ParamList continuation;
-              size_t messages = 0;
-              size_t largest = 0;
-              int answers = 0;
-              for (bool complete = false; !complete && answers < 1000; ++answers) {
-                  ParamList params = {{"newerThanTimestamp", "0"},
-                                      {"newerThanID", "0"},
-                                      {"includeReplies", "1"},
-                                      {"includeDeleted", "1"}};
-                  params.insert(params.end(), continuation.begin(), continuation.end());
-                  const auto answer = client.get(path, params, reader.session.sid);
-                  if (answer.code() != 0) {
-                      return outcomeOf(answer);
-                  }
-                  largest = std::max(largest, answer.body.size());
-                  messages += answer.json["messages"].size();
-                  complete = answer.json.value("complete", true);
-                  if (!complete) {
-                      continuation = {
-                          {"continueAfterTimestamp",
-                           std::to_string(answer.json["continueAfterTimestamp"].get<int64_t>())},
-                          {"continueAfterID", std::to_string(answer.json["continueAfterID"].get<int64_t>())}};
-                  }
+              const ContinuedRead read = ContinuedRead::read(client, path,
+                                                             {{"newerThanTimestamp", "0"},
+                                                              {"newerThanID", "0"},
+                                                              {"includeReplies", "1"},
+                                                              {"includeDeleted", "1"}},
+                                                             reader.session.sid, "messages", 1000);
+              if (read.failed) {
+                  return outcomeOf(*read.failed);
               }
-              return std::to_string(messages) + " messages in " + std::to_string(answers) +
-                     " answers (largest " + std::to_string(largest / (1024 * 1024)) + " MiB)";
+              return std::to_string(read.records) + " messages in " + std::to_string(read.answers) +
+                     " answers (largest " + std::to_string(read.largest / (1024 * 1024)) + " MiB)";
           });
 }
 

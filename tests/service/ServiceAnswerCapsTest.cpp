@@ -1,6 +1,7 @@
 // Answers have a size: an increment stops at its cap and says where to continue, so a reader gets
 // every message across the continuation; a page carries a few replies of each message and the
 // counts of all of them, and the rest come from the message's replies call.
+#include "ContinuedRead.h"
 #include "ServiceFixture.h"
 
 #include <set>
@@ -37,35 +38,16 @@ TEST_F(ServiceAnswerCapsTest, AnIncrementStopsAtItsCapAndContinuesWithoutSkippin
     // 400 messages of 50,000 characters in one second: 20 MB of text, more than one answer holds.
     const int64_t last = postMany(400, std::string(50'000, 'x'));
     postMany(30, "small ones, a second later");
-    std::set<int64_t> seen;
-    ParamList continuation;
-    size_t largest = 0;
-    int rounds = 0;
-    for (bool complete = false; !complete && rounds < 50; ++rounds) {
-        ParamList params = {{"newerThanTimestamp", "0"},
-                            {"newerThanID", "0"},
-                            {"includeReplies", "1"},
-                            {"includeDeleted", "1"}};
-        params.insert(params.end(), continuation.begin(), continuation.end());
-        const auto answer = client.get(messagesPath(), params, me.sid);
-        ASSERT_EQ(answer.code(), 0) << answer.body.substr(0, 300);
-        largest = std::max(largest, answer.body.size());
-        for (const auto &message : answer.json["messages"]) {
-            seen.insert(message["id"].get<int64_t>());
-        }
-        complete = answer.json.value("complete", true);
-        if (!complete) {
-            continuation = {
-                {"continueAfterTimestamp",
-                 std::to_string(answer.json["continueAfterTimestamp"].get<int64_t>())},
-                {"continueAfterID", std::to_string(answer.json["continueAfterID"].get<int64_t>())}};
-        }
-    }
-    std::cout << "largest answer " << largest << " bytes in " << rounds << " rounds\n";
-    EXPECT_LE(largest, kCapBytes + 256 * 1024);
-    EXPECT_GE(rounds, 2);
+    const ContinuedRead read = ContinuedRead::read(
+        client, messagesPath(),
+        {{"newerThanTimestamp", "0"}, {"newerThanID", "0"}, {"includeReplies", "1"}, {"includeDeleted", "1"}},
+        me.sid, "messages", 50);
+    ASSERT_FALSE(read.failed) << read.failed->body.substr(0, 300);
+    std::cout << "largest answer " << read.largest << " bytes in " << read.answers << " rounds\n";
+    EXPECT_LE(read.largest, kCapBytes + 256 * 1024);
+    EXPECT_GE(read.answers, 2);
     for (int64_t id = last - 399; id <= last + 30; ++id) {
-        EXPECT_TRUE(seen.count(id)) << "message " << id << " was skipped";
+        EXPECT_TRUE(read.ids.count(id)) << "message " << id << " was skipped";
     }
 }
 
@@ -131,33 +113,16 @@ TEST_F(ServiceAnswerCapsTest, AChatIncrementStopsAtItsCapAndContinuesWithoutSkip
                                                      {"text", std::string(50'000, 'g')}});
         ASSERT_EQ(posted.code(), 0) << posted.body;
     }
-    std::set<int64_t> seen;
-    ParamList continuation;
-    size_t largest = 0;
-    int rounds = 0;
-    for (bool complete = false; !complete && rounds < 50; ++rounds) {
-        ParamList params = {
-            {"typeIn", "1,2"}, {"newerThanTimestamp", "0"}, {"includeNotificationChange", "1"}};
-        params.insert(params.end(), continuation.begin(), continuation.end());
-        const auto answer = client.get(own("/conversations"), params, me.sid);
-        ASSERT_EQ(answer.code(), 0) << answer.body.substr(0, 300);
-        largest = std::max(largest, answer.body.size());
-        for (const auto &chat : answer.json["conversations"]) {
-            seen.insert(chat["id"].get<int64_t>());
-        }
-        complete = answer.json.value("complete", true);
-        if (!complete) {
-            continuation = {
-                {"continueAfterTimestamp",
-                 std::to_string(answer.json["continueAfterTimestamp"].get<int64_t>())},
-                {"continueAfterID", std::to_string(answer.json["continueAfterID"].get<int64_t>())}};
-        }
-    }
-    std::cout << "largest answer " << largest << " bytes in " << rounds << " rounds\n";
-    EXPECT_LE(largest, kCapBytes + 256 * 1024);
-    EXPECT_GE(rounds, 2);
+    const ContinuedRead read = ContinuedRead::read(
+        client, own("/conversations"),
+        {{"typeIn", "1,2"}, {"newerThanTimestamp", "0"}, {"includeNotificationChange", "1"}}, me.sid,
+        "conversations", 50);
+    ASSERT_FALSE(read.failed) << read.failed->body.substr(0, 300);
+    std::cout << "largest answer " << read.largest << " bytes in " << read.answers << " rounds\n";
+    EXPECT_LE(read.largest, kCapBytes + 256 * 1024);
+    EXPECT_GE(read.answers, 2);
     for (const int64_t id : groups) {
-        EXPECT_TRUE(seen.count(id)) << "chat " << id << " was skipped";
+        EXPECT_TRUE(read.ids.count(id)) << "chat " << id << " was skipped";
     }
 }
 
