@@ -79,6 +79,23 @@ TEST_F(ServiceHeldBodiesTest, HeldUploadsStayWithinTheBudget) {
     EXPECT_EQ(client.get(own("/notifications/count"), {}, me.sid).code(), 0);
 }
 
+// An upload's place is freed when its call answers, not when its connection is gone: a client
+// that has read the answer may keep its end open for a while, and its next upload must not wait.
+TEST_F(ServiceHeldBodiesTest, AnAnsweredUploadFreesItsPlaceAtOnce) {
+    const int64_t chatId = directChat(me, peer.userId)["id"].get<int64_t>();
+    const std::string body = "text=sent+and+answered";
+    std::vector<std::unique_ptr<RawTlsConnection>> answered;
+    for (int i = 0; i < 3; ++i) {
+        auto connection = std::make_unique<RawTlsConnection>(service);
+        std::string head = uploadHead(me.sid, chatId, body.size());
+        head.insert(head.size() - 2, "Connection: close\r\n");
+        connection->write(head + body);
+        const std::string answer = connection->readUntilClosed(std::chrono::seconds(10));
+        ASSERT_EQ(answer.rfind("HTTP/1.1 200", 0), 0u) << "upload " << i << ": " << answer.substr(0, 300);
+        answered.push_back(std::move(connection)); // read, but not closed by this end
+    }
+}
+
 TEST_F(ServiceHeldBodiesTest, RoutesWithoutABodyRefuseOneBeforeReadingIt) {
     const std::string filler(64 * 1024 - 1, 'z');
     const std::vector<std::string> paths = {"/pictures/0123456789abcdef0123456789abcdef.png",

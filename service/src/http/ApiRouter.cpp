@@ -229,7 +229,13 @@ void ApiRouter::reserveUpload(ServiceContext &context, const ApiRoute &route, co
 }
 
 void ApiRouter::handle(ServiceContext &context, const ApiRoute &route, HttpRequest &request,
-                       std::shared_ptr<Checked> checked, Respond respond) {
+                       std::shared_ptr<Checked> checked, Respond toConnection) {
+    // The upload's place is freed with the answer: the connection may linger long after it, and
+    // the same user's next upload must not be refused for a call that is over.
+    Respond respond = [checked, toConnection = std::move(toConnection)](HttpResponse response) {
+        checked->upload.reset();
+        toConnection(std::move(response));
+    };
     const auto fault = route.testFaults ? context.hooks.take(request.path) : std::nullopt;
     if (!fault) {
         run(context, route, request, checked, respond);
