@@ -195,6 +195,27 @@
     </message>
 </context>
 <context>
+    <name>JumpToNewestButton</name>
+    <message numerus="yes">
+        <source>Jump to the newest message, %n new</source>
+        <translation>
+            <numerusform>Zur neuesten Nachricht springen, %n neu</numerusform>
+            <numerusform>Zur neuesten Nachricht springen, %n neu</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Jump to the newest message</source>
+        <translation>Zur neuesten Nachricht springen</translation>
+    </message>
+</context>
+<context>
+    <name>NewMessagesDividerView</name>
+    <message>
+        <source>New messages</source>
+        <translation>Neue Nachrichten</translation>
+    </message>
+</context>
+<context>
     <name>ListItemView</name>
     <message>
         <source>Draft</source>

@@ -152,6 +152,15 @@ void forward(QPainter &p) {
     p.drawPath(arrow);
 }
 
+void newest(QPainter &p) {
+    useStroke(p, 2.5);
+    QPainterPath chevron;
+    chevron.moveTo(5, 9);
+    chevron.lineTo(12, 16);
+    chevron.lineTo(19, 9);
+    p.drawPath(chevron);
+}
+
 void search(QPainter &p) {
     useStroke(p, 2.2);
     p.drawEllipse(QPointF(10, 10), 6, 6);

@@ -16,6 +16,8 @@ void download(QPainter &p);
 void image(QPainter &p);
 void check(QPainter &p);
 void forward(QPainter &p);
+// A chevron pointing down: to the newest message.
+void newest(QPainter &p);
 void search(QPainter &p);
 void addPhoto(QPainter &p);
 void cancel(QPainter &p);

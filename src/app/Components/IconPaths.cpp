@@ -159,6 +159,7 @@ const std::map<QString, std::function<void(QPainter &)>> &icons() {
         {QStringLiteral("image"), ConversationIcons::image},
         {QStringLiteral("check"), ConversationIcons::check},
         {QStringLiteral("forward"), ConversationIcons::forward},
+        {QStringLiteral("newest"), ConversationIcons::newest},
         {QStringLiteral("search"), ConversationIcons::search},
         {QStringLiteral("addPhoto"), ConversationIcons::addPhoto},
         {QStringLiteral("cancel"), ConversationIcons::cancel},

@@ -34,6 +34,7 @@ ChatController::ChatController(QObject *parent)
     : QObject(parent)
     , _messages(new MessageListModel(this))
     , _composer(new ComposerController(this))
+    , _newMessages(new NewMessagesMarker(_messages, this))
     , _onChatsUpdated(makeNotifierCallback([this] { onChatsUpdated(); }))
     , _onMessagesUpdated(makeNotifierCallback([this] { onMessagesUpdated(); })) {
     connect(_composer, &ComposerController::chatCreated, this, &ChatController::adoptCreatedChat);
@@ -98,6 +99,9 @@ void ChatController::open() {
     MessageManager &store = MessageManager::defaultManager();
     _draftAtOpen = store.getMessageDraft(_chatId);
     _composer->showDraft(_draftAtOpen, store.getDraftQuote(_chatId));
+    const ChatPtr shown = chat();
+    _newMessages->start(shown->unreadNotificationsCount() + shown->silentNotificationsCount(),
+                        shown->lastMessage() ? shown->lastMessage()->id() : 0);
     const QList<MessagePtr> stored = store.getAllMessagesOrdered(_chatId);
     if (stored.isEmpty()) {
         startDetached(store.fetchMessagesAfterCached(_chatId), QStringLiteral("fetching messages"));

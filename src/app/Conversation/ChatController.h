@@ -4,6 +4,7 @@
 #include "Entities/Chat.h"
 #include "EventBus/Notifier.h"
 #include "MessageListModel.h"
+#include "NewMessagesMarker.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -29,6 +30,7 @@ class ChatController : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QVariant chat READ chatRecord WRITE setChatRecord NOTIFY chatChanged)
     Q_PROPERTY(MessageListModel *messages READ messages CONSTANT)
     Q_PROPERTY(ComposerController *composer READ composer CONSTANT)
+    Q_PROPERTY(NewMessagesMarker *newMessages READ newMessages CONSTANT)
     Q_PROPERTY(QString name READ name NOTIFY chatChanged)
     Q_PROPERTY(QString subText READ subText NOTIFY chatChanged)
     Q_PROPERTY(QString thumbnailUrl READ thumbnailUrl NOTIFY chatChanged)
@@ -54,6 +56,7 @@ public:
     void setChatRecord(const QVariant &chat);
     MessageListModel *messages() const { return _messages; }
     ComposerController *composer() const { return _composer; }
+    NewMessagesMarker *newMessages() const { return _newMessages; }
 
     // The store's chat, else the record handed over, else an empty chat.
     ChatPtr chat() const;
@@ -95,6 +98,7 @@ private:
     bool _opened = false;
     MessageListModel *_messages;
     ComposerController *_composer;
+    NewMessagesMarker *_newMessages;
     std::optional<qint64> _lastSeenChatTimestamp;
     // The draft shown when the chat opened: the chat list is told when leaving changed it.
     QString _draftAtOpen;

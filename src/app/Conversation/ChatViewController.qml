@@ -59,8 +59,18 @@ Page {
         width: parent.width
         messages: controller.messages
         isGroup: controller.isGroup
+        firstUnreadId: controller.newMessages.firstUnreadId
         onImageTapped: image => Navigation.openGallery(image)
         onMenuRequested: (position, messageId) => messageMenu.openAt(position, messageId)
+    }
+
+    JumpToNewestButton {
+        visible: !messageList.followsNewest
+        anchors.right: messageList.right
+        anchors.bottom: messageList.bottom
+        anchors.margins: Theme.boxPadding.medium * 2
+        arrivedCount: messageList.arrivedMeanwhile
+        onClicked: messageList.showNewest()
     }
 
     // Whatever is shown here takes its height from the list above.

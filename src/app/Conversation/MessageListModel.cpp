@@ -224,6 +224,34 @@ int MessageListModel::rowOfDay(const QDate &day) const {
     return lowerBound(position.time, position.id);
 }
 
+int MessageListModel::rowOfMessageId(double messageId) const {
+    const MessagePtr shown = _shown.value(qint64(messageId));
+    return shown ? rowOfMessage(*shown) : -1;
+}
+
+double MessageListModel::newestMessageId() const {
+    for (const Row &row : rows()) {
+        if (row.key > 0) {
+            return double(row.key);
+        }
+    }
+    return 0;
+}
+
+int MessageListModel::othersNewerThan(double messageId) const {
+    const qint64 ownId = UserManager::defaultManager().ownUserId();
+    int count = 0;
+    for (const Row &row : rows()) {
+        if (row.key == qint64(messageId)) {
+            break;
+        }
+        if (row.key > 0 && static_cast<const Message &>(*row.entity).senderID() != ownId) {
+            ++count;
+        }
+    }
+    return count;
+}
+
 MessagePtr MessageListModel::messageAt(int row) const {
     return std::static_pointer_cast<Message>(entityAt(row));
 }

@@ -83,6 +83,12 @@ public:
     Q_INVOKABLE void loadOlder();
     // A tap on file `index` of the row's message: opens it through the service's file link.
     Q_INVOKABLE void openFile(int row, int index) const;
+    // The row of a shown message; -1 when it is not shown.
+    Q_INVOKABLE int rowOfMessageId(double messageId) const;
+    // The newest message shown; 0 when there is none.
+    Q_INVOKABLE double newestMessageId() const;
+    // How many messages from others are shown newer than that one (all of them when it is not shown).
+    Q_INVOKABLE int othersNewerThan(double messageId) const;
     // The message shown in a row; null for a day label.
     MessagePtr messageAt(int row) const;
 

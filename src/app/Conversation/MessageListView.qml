@@ -9,6 +9,8 @@ ListView {
 
     required property MessageListModel messages
     property bool isGroup: false
+    // The message that the "New messages" divider stands above; 0 for none.
+    property double firstUnreadId: 0
 
     signal imageTapped(var image)
     signal menuRequested(point position, double messageId)
@@ -39,6 +41,64 @@ ListView {
             showNewest();
     }
 
+    // Messages from others that arrived below while the view was away from the newest one: counted
+    // from the newest message when it left, or from the divider when the chat opened there.
+    property double arrivalMark: 0
+    property int arrivalsBeforeMark: 0
+    property int arrivedMeanwhile: 0
+    function countArrivals() {
+        arrivedMeanwhile = followsNewest ? 0 : messages.othersNewerThan(arrivalMark) + arrivalsBeforeMark;
+    }
+    onFollowsNewestChanged: {
+        arrivalMark = messages.newestMessageId();
+        arrivalsBeforeMark = 0;
+        countArrivals();
+    }
+
+    // Opening at the divider: as much of the unread part as fits shows below it. The rows below it
+    // settle their heights only as they are laid out, so it is placed again when the content grows,
+    // until the user scrolls.
+    property bool _holdsDivider: false
+    property bool _placing: false
+    function showFirstUnread() {
+        _holdsDivider = placeDivider();
+        if (_holdsDivider && !followsNewest) {
+            arrivalMark = firstUnreadId;
+            arrivalsBeforeMark = 1;
+            countArrivals();
+        }
+    }
+    function placeDivider() {
+        const row = messages.rowOfMessageId(firstUnreadId);
+        if (row < 0)
+            return false;
+        _placing = true;
+        forceLayout();
+        positionViewAtIndex(row, ListView.Contain);
+        // The divider is the row's top, which the view keeps in only as far as it knew the row's
+        // height before laying it out.
+        const shown = itemAtIndex(row);
+        if (shown !== null && shown.y < contentY)
+            contentY = shown.y;
+        _placing = false;
+        followsNewest = atYEnd;
+        return true;
+    }
+    onFirstUnreadIdChanged: dividerCheck.restart()
+
+    Timer {
+        id: dividerCheck
+
+        interval: 0
+        onTriggered: list.showFirstUnread()
+    }
+    Timer {
+        id: dividerPlacement
+
+        interval: 0
+        onTriggered: list.placeDivider()
+    }
+
     objectName: "messageList"
     model: messages
     verticalLayoutDirection: ListView.BottomToTop
@@ -52,18 +112,31 @@ ListView {
     // The distance from the top of the content to the top of the view.
     onContentYChanged: {
         messages.scrolled(contentY - originY);
+        if (!_placing)
+            _holdsDivider = false;
         if (!_pinning)
             followsNewest = atYEnd;
     }
+    // Rows laid out anew may bring the view to the newest one without a scroll of its own.
+    onAtYEndChanged: {
+        if (atYEnd && !_pinning)
+            followsNewest = true;
+    }
     onCountChanged: {
         keepNewest();
+        countArrivals();
         fillCheck.restart();
     }
     onHeightChanged: {
         keepNewest();
         fillCheck.restart();
     }
-    onContentHeightChanged: keepNewest()
+    onContentHeightChanged: {
+        if (_holdsDivider && !followsNewest)
+            dividerPlacement.restart();
+        else
+            keepNewest();
+    }
 
     // Checks once the rows of a change are laid out.
     Timer {
@@ -102,9 +175,10 @@ ListView {
         required property var files
         required property var reactions
         readonly property MessageListView view: row.ListView.view as MessageListView
+        readonly property bool startsUnread: !isSeparator && messageId === view.firstUnreadId
 
         width: ListView.view.width
-        height: isSeparator ? separator.implicitHeight : bubble.implicitHeight
+        height: isSeparator ? separator.implicitHeight : bubble.y + bubble.implicitHeight
         ListView.onReused: bubble.reset()
 
         DateSeparatorView {
@@ -115,10 +189,20 @@ ListView {
             text: row.isSeparator ? row.text : ""
         }
 
+        Loader {
+            id: divider
+
+            active: row.startsUnread
+            width: parent.width
+            sourceComponent: NewMessagesDividerView {
+            }
+        }
+
         ChatItemView {
             id: bubble
 
             visible: !row.isSeparator
+            y: row.startsUnread ? divider.height : 0
             width: parent.width
             isGroup: row.view.isGroup
             own: row.own

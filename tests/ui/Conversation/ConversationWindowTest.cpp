@@ -186,6 +186,8 @@ TEST_F(ConversationWindowTest, scrollingToTheTopLoadsOlderPagesUntilTheFirstMess
         }
         writer.postMessage(chatId, "message " + std::to_string(i));
     }
+    // Read elsewhere: unread messages would be fetched back to the first of them on opening.
+    ASSERT_TRUE(awaitTask(ChatManager::defaultManager().marksAsRead(chatId)).success());
     awaitTask(EntityManager::defaultManager().fetchAll());
     openChat(chatId);
     ASSERT_TRUE(waitFor([this] { return !rowTexts().isEmpty(); }));
