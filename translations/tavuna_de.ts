@@ -352,6 +352,10 @@
         <translation>Mit Enter absenden</translation>
     </message>
     <message>
+        <source>Show names in group chats</source>
+        <translation>Namen in Gruppenchats anzeigen</translation>
+    </message>
+    <message>
         <source>Keep running in the tray</source>
         <translation>Im Infobereich weiterlaufen</translation>
     </message>

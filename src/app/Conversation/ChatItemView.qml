@@ -22,6 +22,9 @@ Item {
     property real imagesHeight: 0
     property var files: []
     property var reactions: []
+    // Above the first of a run of messages from one person in a group; "" for none.
+    property string senderName
+    property color senderColor
 
     signal imageTapped(var image)
     signal fileTapped(int index)
@@ -31,11 +34,12 @@ Item {
     readonly property real inset: Theme.boxPadding.medium + 1
     readonly property real avatarSide: Theme.element.groupChatMessageAvatar
     readonly property bool showsAvatar: isGroup && !own
+    readonly property bool showsName: showsAvatar && senderName !== ""
     // Room for the picture column on the far side keeps own and others' bubbles apart.
     readonly property real maxBubbleWidth: Math.min(Theme.scaled(720), width - 2 * Theme.boxPadding.medium - avatarSide - (showsAvatar ? avatarSide + Theme.boxPadding.medium : 0))
     readonly property real contentWidth: Math.max(images.length > 0 ? Theme.scaled(400) : 0, hasQuote ? quote.implicitWidth + 2 * inset : 0, hasText ? messageText.implicitWidth + 2 * inset : 0, fileList.neededWidth + 2 * inset, footer.implicitWidth + 2 * inset)
 
-    implicitHeight: bubble.height + Theme.boxPadding.tiny
+    implicitHeight: bubble.y + bubble.height + Theme.boxPadding.tiny
 
     // A row shown again for another message starts with its quote cut short.
     function reset() {
@@ -53,10 +57,30 @@ Item {
         textStyle: Theme.text.listImageSmall
     }
 
+    Text {
+        id: nameText
+
+        objectName: "senderName"
+        visible: root.showsName
+        x: bubble.x + root.inset
+        y: Theme.boxPadding.small
+        width: root.maxBubbleWidth - root.inset
+        font.family: Theme.text.chatMessage.font.family
+        font.pixelSize: Theme.text.chatDate.font.pixelSize
+        font.bold: true
+        color: root.senderColor
+        text: root.senderName
+        textFormat: Text.PlainText
+        elide: Text.ElideRight
+        maximumLineCount: 1
+    }
+
     Rectangle {
         id: bubble
 
         objectName: "messageBubble"
+
+        y: root.showsName ? nameText.y + nameText.height + Theme.boxPadding.tiny : 0
 
         x: root.own ? root.width - width - Theme.boxPadding.medium : Theme.boxPadding.medium + (root.showsAvatar ? root.avatarSide + Theme.boxPadding.medium : 0)
         width: Math.min(root.maxBubbleWidth, Math.ceil(root.contentWidth))

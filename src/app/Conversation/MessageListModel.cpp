@@ -7,6 +7,7 @@
 #include "Logging/LogCategories.h"
 #include "MessageBubbleTexts.h"
 #include "Platform/Clock.h"
+#include "SenderColors.h"
 #include "Settings/SettingsManager.h"
 #include "TextWithLinks.h"
 
@@ -105,6 +106,8 @@ QHash<int, QByteArray> MessageListModel::roleNames() const {
         {ImagesHeightRole, "imagesHeight"},
         {FilesRole, "files"},
         {ReactionsRole, "reactions"},
+        {SenderNameRole, "senderName"},
+        {SenderColorRole, "senderColor"},
     };
 }
 
@@ -187,16 +190,35 @@ void MessageListModel::insertMessage(const MessagePtr &message) {
     ++onThatDay;
     _shown.insert(message->id(), message);
     insertRowsAt(at, rows);
+    refreshMessageRow(at - 1);
 }
 
 void MessageListModel::removeMessage(const MessagePtr &shown) {
     const QDate day = dayOf(*shown);
-    removeRowsAt(rowOfMessage(*shown), 1);
+    const int row = rowOfMessage(*shown);
+    removeRowsAt(row, 1);
     _shown.remove(shown->id());
     const auto count = _messagesPerDay.find(day.toJulianDay());
     if (--*count == 0) {
         _messagesPerDay.erase(count);
         removeRowsAt(rowOfDay(day), 1);
+    }
+    refreshMessageRow(row - 1);
+}
+
+bool MessageListModel::startsRun(int row) const {
+    const QList<Row> &all = rows();
+    if (row + 1 >= all.size() || all.at(row + 1).key < 0) {
+        return true;
+    }
+    const auto &message = static_cast<const Message &>(*all.at(row).entity);
+    const auto &older = static_cast<const Message &>(*all.at(row + 1).entity);
+    return older.senderID() != message.senderID() || older.actionType() || message.actionType();
+}
+
+void MessageListModel::refreshMessageRow(int row) {
+    if (row >= 0 && row < rows().size() && rows().at(row).key > 0) {
+        refreshRow(row, rows().at(row).entity);
     }
 }
 
@@ -259,9 +281,9 @@ MessagePtr MessageListModel::messageAt(int row) const {
 QVector<QVariant> MessageListModel::formatRow(const Row &row) const {
     // Every role has a value of its type, so that views never meet an undefined one.
     QVector<QVariant> values{
-        qint64(0), false,     QString(),      QString(), false,          false,
-        false,     QString(), QString(),      QString(), false,          QString(),
-        QString(), QString(), QVariantList(), 0,         QVariantList(), QStringList(),
+        qint64(0),      false,     QString(),      QString(),     false,     false,     false,
+        QString(),      QString(), QString(),      false,         QString(), QString(), QString(),
+        QVariantList(), 0,         QVariantList(), QStringList(), QString(), QColor(),
     };
     const auto set = [&values](Role role, QVariant value) {
         values[role - MessageIdRole] = std::move(value);
@@ -304,6 +326,12 @@ QVector<QVariant> MessageListModel::formatRow(const Row &row) const {
     set(FilesRole, filesOf(message));
     set(ReactionsRole, MessageBubbleTexts::reactionChipsOfCounts(
                            MessageManager::defaultManager().reactionCounts(message.id())));
+    const bool own = users.ownUser() && message.senderID() == users.ownUserId();
+    if (!own && !message.actionType() && SettingsManager::defaultManager().showNamesInGroupChats() &&
+        startsRun(rowOfMessage(message))) {
+        set(SenderNameRole, message.thumbnailText());
+        set(SenderColorRole, SenderColors::of(message.senderID(), theme.isDark()));
+    }
     return values;
 }
 

@@ -34,6 +34,8 @@
 //                    (unscaled); imagesHeight: the grid's unscaled height
 //   files            per other file: name (with the clip)
 //   reactions        the reaction chips' texts
+//   senderName       the sender's name above the first of a run of messages from them (others'
+//                    messages only, when names are shown); "" elsewhere; senderColor: its colour
 class MessageListModel : public KeyedRowsModel {
     Q_OBJECT
     QML_ELEMENT
@@ -61,6 +63,8 @@ public:
         ImagesHeightRole,
         FilesRole,
         ReactionsRole,
+        SenderNameRole,
+        SenderColorRole,
     };
     Q_ENUM(Role)
 
@@ -113,6 +117,10 @@ private:
     int lowerBound(qint64 timestamp, qint64 id) const;
     int rowOfMessage(const Message &message) const;
     int rowOfDay(const QDate &day) const;
+    // Whether the message row starts a run of messages from one person (read from the top).
+    bool startsRun(int row) const;
+    // A message row's neighbour changed: the start of a run may have moved.
+    void refreshMessageRow(int row);
     QDate dayOf(const Message &message);
     QCoro::Task<> fetchOlder(int request);
     void setLoadingOlder(bool loading);

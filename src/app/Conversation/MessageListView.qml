@@ -174,6 +174,8 @@ ListView {
         required property real imagesHeight
         required property var files
         required property var reactions
+        required property string senderName
+        required property color senderColor
         readonly property MessageListView view: row.ListView.view as MessageListView
         readonly property bool startsUnread: !isSeparator && messageId === view.firstUnreadId
 
@@ -219,6 +221,8 @@ ListView {
             imagesHeight: row.imagesHeight
             files: row.files
             reactions: row.reactions
+            senderName: row.senderName
+            senderColor: row.senderColor
             onImageTapped: image => row.view.imageTapped(image)
             onFileTapped: index => row.view.messages.openFile(row.index, index)
             onMenuRequested: position => row.view.menuRequested(position, row.messageId)

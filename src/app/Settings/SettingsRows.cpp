@@ -32,6 +32,8 @@ const QList<SettingsRows::Row> &SettingsRows::all() {
          noValues()},
         {QStringLiteral("sendOnEnter"), toggle, QT_TRANSLATE_NOOP("SettingsRows", "Send on enter"),
          noValues()},
+        {QStringLiteral("groupChatNames"), toggle,
+         QT_TRANSLATE_NOOP("SettingsRows", "Show names in group chats"), noValues()},
         {QStringLiteral("keepRunningInTray"), toggle,
          QT_TRANSLATE_NOOP("SettingsRows", "Keep running in the tray"), noValues()},
         {QStringLiteral("backgroundCheck"), toggle,

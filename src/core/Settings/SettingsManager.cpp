@@ -53,6 +53,7 @@ SettingsManager::Entries SettingsManager::defaults() {
         {QStringLiteral("unreadNotificationsFirst"), QStringLiteral("1")},
         {QStringLiteral("groupNotifications"), QStringLiteral("1")},
         {QStringLiteral("keepRunningInTray"), QStringLiteral("1")},
+        {QStringLiteral("groupChatNames"), QStringLiteral("1")},
     };
 }
 

@@ -58,6 +58,8 @@ public:
         return getBoolValue(QStringLiteral("unreadNotificationsFirst"));
     }
     bool sendOnEnter() const { return getBoolValue(QStringLiteral("sendOnEnter")); }
+    // Group conversations write the sender's name above each run of their messages.
+    bool showNamesInGroupChats() const { return getBoolValue(QStringLiteral("groupChatNames")); }
     // Closing the window leaves the client running in the tray, where a panel shows one.
     bool keepRunningInTray() const { return getBoolValue(QStringLiteral("keepRunningInTray")); }
     int eventReminderInMinutes() const { return getIntValue(QStringLiteral("eventReminder")); }

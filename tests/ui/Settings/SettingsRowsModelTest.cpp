@@ -44,6 +44,7 @@ TEST_F(SettingsRowsModelTest, RowsInOrderWithKindsAndTitlesInBothLanguages) {
          "Sortierung: ungel. Beiträge zuerst"},
         {"groupNotifications", "toggle", "Group messages", "Beiträge gruppieren"},
         {"sendOnEnter", "toggle", "Send on enter", "Mit Enter absenden"},
+        {"groupChatNames", "toggle", "Show names in group chats", "Namen in Gruppenchats anzeigen"},
         {"keepRunningInTray", "toggle", "Keep running in the tray", "Im Infobereich weiterlaufen"},
         {"backgroundCheck", "toggle", "Check for news while closed", "Auch geschlossen nach Neuem sehen"},
         {"startAtLogin", "toggle", "Start at login", "Beim Anmelden starten"},

@@ -46,7 +46,7 @@ TEST_F(SettingsScreenTest, ShowsEveryRowWithItsControl) {
     ASSERT_TRUE(show());
     auto *list = findItem(window.get(), "settingsList");
     ASSERT_TRUE(list);
-    EXPECT_EQ(list->property("count").toInt(), 16);
+    EXPECT_EQ(list->property("count").toInt(), 17);
 
     struct Case {
         const char *key;

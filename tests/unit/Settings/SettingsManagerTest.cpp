@@ -40,10 +40,16 @@ protected:
     }
 };
 
-const QStringList defaultKeys{
-    "pnChats",          "pnEvents",  "pnNotifications",          "eventReminder",
-    "badges",           "uiScaling", "unreadNotificationsFirst", "groupNotifications",
-    "keepRunningInTray"};
+const QStringList defaultKeys{"pnChats",
+                              "pnEvents",
+                              "pnNotifications",
+                              "eventReminder",
+                              "badges",
+                              "uiScaling",
+                              "unreadNotificationsFirst",
+                              "groupNotifications",
+                              "keepRunningInTray",
+                              "groupChatNames"};
 } // namespace
 
 TEST_F(SettingsManagerTest, FreshInstallationHasTheDefaultsInOrderAndNoCredentials) {
@@ -56,6 +62,7 @@ TEST_F(SettingsManagerTest, FreshInstallationHasTheDefaultsInOrderAndNoCredentia
     EXPECT_TRUE(settings->sortUnreadNotificationsFirst());
     EXPECT_FALSE(settings->sendOnEnter());
     EXPECT_TRUE(settings->keepRunningInTray());
+    EXPECT_TRUE(settings->showNamesInGroupChats());
     EXPECT_FALSE(settings->getBoolValue("startAtLogin"));
     EXPECT_FALSE(settings->getBoolValue("backgroundCheck"));
     EXPECT_EQ(settings->eventReminderInMinutes(), 15);
