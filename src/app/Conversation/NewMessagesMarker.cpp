@@ -34,17 +34,17 @@ void NewMessagesMarker::locate() {
     }
     const FirstUnread::Found found =
         FirstUnread::find(stored, UserManager::defaultManager().ownUserId(), _unreadCount);
-    if (found.messageId) {
-        _firstUnreadId = *found.messageId;
-    } else if (_messages->loadingOlder()) {
-        return;
-    } else if (!_messages->allOlderLoaded()) {
-        _messages->loadOlder();
-        return;
-    } else if (found.oldestFromOthers) {
-        _firstUnreadId = *found.oldestFromOthers;
-    } else {
+    std::optional<qint64> start = found.messageId;
+    if (!start && !_messages->loadingOlder()) {
+        if (!_messages->allOlderLoaded()) {
+            _messages->loadOlder(); // the start lies further back
+            return;
+        }
+        start = found.oldestFromOthers; // nothing further back: the oldest there is
+    }
+    if (!start) {
         return;
     }
+    _firstUnreadId = *start;
     emit firstUnreadIdChanged();
 }
