@@ -80,9 +80,8 @@ Item {
 
         objectName: "messageBubble"
 
-        y: root.showsName ? nameText.y + nameText.height + Theme.boxPadding.tiny : 0
-
         x: root.own ? root.width - width - Theme.boxPadding.medium : Theme.boxPadding.medium + (root.showsAvatar ? root.avatarSide + Theme.boxPadding.medium : 0)
+        y: root.showsName ? nameText.y + nameText.height + Theme.boxPadding.tiny : 0
         width: Math.min(root.maxBubbleWidth, Math.ceil(root.contentWidth))
         height: column.height + Theme.boxPadding.medium - 1
         radius: Theme.element.chatBoxBorder

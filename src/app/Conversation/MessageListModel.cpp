@@ -8,6 +8,7 @@
 #include "MessageBubbleTexts.h"
 #include "Platform/Clock.h"
 #include "SenderColors.h"
+#include "SettingChanges.h"
 #include "Settings/SettingsManager.h"
 #include "TextWithLinks.h"
 
@@ -84,6 +85,13 @@ MessageListModel::MessageListModel(QObject *parent)
     MessageManager &store = MessageManager::defaultManager();
     connect(&store, &MessageManager::messagesChanged, this, &MessageListModel::onMessagesChanged);
     connect(&store, &MessageManager::cleared, this, &MessageListModel::reload);
+    connect(&SettingChanges::instance(), &SettingChanges::changed, this, [this](const QString &key) {
+        if (key == QLatin1String("groupChatNames")) {
+            for (int row = 0; row < count(); ++row) {
+                refreshMessageRow(row);
+            }
+        }
+    });
 }
 
 QHash<int, QByteArray> MessageListModel::roleNames() const {

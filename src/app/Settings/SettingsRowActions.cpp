@@ -1,6 +1,7 @@
 #include "SettingsRowActions.h"
 
 #include "DesktopSwitches.h"
+#include "SettingChanges.h"
 
 #include "EntityManagers/DetachedTask.h"
 #include "EntityManagers/EventManager.h"
@@ -40,6 +41,7 @@ void publishThemeChangedSoon() {
 
 bool SettingsRowActions::run(const QString &key, std::function<void()> onReverted) {
     auto &settings = SettingsManager::defaultManager();
+    emit SettingChanges::instance().changed(key);
     if (DesktopSwitches::apply(key, std::move(onReverted))) {
         return true;
     }

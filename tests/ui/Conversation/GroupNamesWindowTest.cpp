@@ -11,6 +11,7 @@
 #include "MessageListModel.h"
 #include "SenderColors.h"
 #include "Settings/SettingsManager.h"
+#include "SettingsRowsModel.h"
 
 #include <QTest>
 
@@ -150,6 +151,23 @@ TEST_F(GroupNamesWindowTest, withTheSettingOffNoNameIsWritten) {
         EXPECT_EQ(drawnName(text), QString()) << text;
     }
     EXPECT_EQ(find("senderName") && find("senderName")->isVisible(), false);
+}
+
+// The switch on the settings screen, flipped while the group is open (beside it, in two panes):
+// the names go at once, and come back.
+TEST_F(GroupNamesWindowTest, theSettingsSwitchTakesEffectInTheOpenConversation) {
+    openGroup();
+    ASSERT_TRUE(waitFor([&] { return drawnName("anna 1") == nameOf(*anna); }, 3000));
+    SettingsRowsModel settingsRows;
+    const int row = settingsRows.rowOf(QStringLiteral("groupChatNames"));
+    ASSERT_GE(row, 0);
+
+    settingsRows.toggle(row);
+    EXPECT_FALSE(SettingsManager::defaultManager().showNamesInGroupChats());
+    EXPECT_TRUE(waitFor([&] { return drawnName("anna 1").isEmpty() && drawnName("ben 1").isEmpty(); }, 3000));
+    settingsRows.toggle(row);
+    EXPECT_TRUE(waitFor([&] { return drawnName("anna 1") == nameOf(*anna); }, 3000));
+    EXPECT_EQ(drawnName("anna 2"), QString());
 }
 
 } // namespace

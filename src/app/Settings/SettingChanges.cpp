@@ -1,0 +1,6 @@
+#include "SettingChanges.h"
+
+SettingChanges &SettingChanges::instance() {
+    static SettingChanges changes;
+    return changes;
+}
