@@ -5,6 +5,7 @@
 #include "EntityManagers/EntityManager.h"
 #include "EntityManagers/NotificationManager.h"
 #include "Logging/LogCategories.h"
+#include "Session/ConnectionState.h"
 #include "Session/LoginManager.h"
 #include "Settings/SettingsManager.h"
 
@@ -77,6 +78,14 @@ void UpdateManager::resumeForegroundUpdates() {
     startForegroundUpdates();
 }
 
+void UpdateManager::pollNow() {
+    if (!_timer)
+        return;
+    qCDebug(lcSession) << "polling at once";
+    startForegroundUpdates();
+    tick();
+}
+
 void UpdateManager::stopForegroundUpdates() {
     if (!isRunning()) {
         return;
@@ -104,6 +113,9 @@ void UpdateManager::tick() {
 QCoro::Task<> UpdateManager::run(quint64 runNumber) {
     try {
         const Response response = co_await _steps.poll();
+        // A run given up meanwhile no longer speaks for the connection: a newer one may have an answer.
+        if (runNumber == _currentRunNumber)
+            ConnectionState::defaultState().reportOutcome(response);
         if (response.errorCode() == Response::noAnswerCode) {
             // The busy flag stays set meanwhile, so no tick polls a dead network.
             co_await QCoro::sleepFor(_timing.pauseAfterNoAnswer);

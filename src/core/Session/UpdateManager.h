@@ -37,6 +37,11 @@ public:
     // started (after the start-up's full fetch, or a login) and a session exists. Earlier, the
     // poll would run beside the start-up's login and fetch, or on the login screen, without a session.
     void resumeForegroundUpdates();
+    // Polls at once instead of waiting out the period or the pause after no answer: the user asked
+    // to retry, the network came back or the machine woke up. A run still waiting for its answer
+    // is given up (a connection from before a suspend or a network change may never answer). Does
+    // nothing before the updates were started.
+    void pollNow();
     QCoro::Task<bool> onBackgroundUpdateCalled();
 
     QCoro::Task<Response> fetchLatestAppVersion();

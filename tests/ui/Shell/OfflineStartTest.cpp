@@ -46,6 +46,14 @@ protected:
         });
     }
 
+    // The bar folded out, with its text and its button.
+    bool offlineBarShown() const {
+        QQuickItem *bar = find("connectionBar");
+        QQuickItem *retry = find("retryNowButton");
+        return bar && bar->isVisible() && bar->height() > 0 && retry && retry->isVisible() &&
+               itemShowing(bar, "connectionBarText", QStringLiteral("Offline – showing saved messages"));
+    }
+
     void openChat(qint64 chatId) {
         NotifierManager::defaultManager().showTab(0, int(chatId));
         ASSERT_TRUE(waitFor([this] { return find("chatView"); }));
@@ -106,9 +114,12 @@ TEST_F(OfflineStartPhase, DISABLED_StartOfflineAndFindWhatWasSeen) {
     startDetached(Application::init(), QStringLiteral("start-up"));
     EXPECT_TRUE(waitFor([&] { return itemShowing(window()->contentItem(), "mainText", topRow); }))
         << "the chat list shows the chats of the last run";
+    EXPECT_TRUE(waitFor([this] { return offlineBarShown(); })) << "the bar says why nothing new comes";
+    EXPECT_EQ(window()->title(), QStringLiteral("tavuna – offline"));
     openChat(chatId);
     EXPECT_TRUE(waitFor([&] { return itemShowing(find("chatView"), "", text); }))
         << "the chat shows its messages";
+    EXPECT_TRUE(offlineBarShown()) << "the bar stays above the conversation";
     EXPECT_FALSE(LoginManager::sid()) << "nothing came from the service";
 }
 

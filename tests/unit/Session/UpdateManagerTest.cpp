@@ -1,5 +1,6 @@
 #include "Session/UpdateManager.h"
 #include "CapturedLog.h"
+#include "Session/ConnectionState.h"
 
 #include <QCoro/QCoroSignal>
 #include <QTest>
@@ -188,6 +189,42 @@ TEST_F(UpdateManagerTest, TheFirstTickComesOnePeriodAfterTheStart) {
     QTest::qWait(200);
     EXPECT_TRUE(script.polls.empty());
     EXPECT_TRUE(script.waitForPolls(1));
+}
+
+TEST_F(UpdateManagerTest, PollNowEndsThePauseAfterNoAnswerWithANewPoll) {
+    // Period and pause far beyond the test: only the call can bring the second poll.
+    start({.period = 10ms, .pauseAfterNoAnswer = 1h, .restartAfter = 2h});
+    ASSERT_TRUE(script.waitForPolls(1));
+    script.answer(0, Response(Response::noAnswerCode));
+    ASSERT_TRUE(script.waitUntilFinished(0));
+    ASSERT_TRUE(updates.isBusy());
+    EXPECT_EQ(ConnectionState::defaultState().state(), ConnectionState::State::offline);
+
+    updates.pollNow();
+    ASSERT_TRUE(script.waitForPolls(2));
+    script.answer(1, answerWith(R"({"status":{"code":0}})"));
+    ASSERT_TRUE(script.waitUntilFinished(1));
+    EXPECT_EQ(ConnectionState::defaultState().state(), ConnectionState::State::online);
+}
+
+TEST_F(UpdateManagerTest, AGivenUpPollThatEndsLateDoesNotSpeakForTheConnection) {
+    start({.period = 1h, .pauseAfterNoAnswer = 1h, .restartAfter = 2h});
+    updates.pollNow();
+    ASSERT_TRUE(script.waitForPolls(1));
+    updates.pollNow();
+    ASSERT_TRUE(script.waitForPolls(2));
+    script.answer(1, answerWith(R"({"status":{"code":0}})"));
+    ASSERT_TRUE(script.waitUntilFinished(1));
+    script.answer(0, Response(Response::noAnswerCode));
+    ASSERT_TRUE(script.waitUntilFinished(0));
+    EXPECT_EQ(ConnectionState::defaultState().state(), ConnectionState::State::online);
+}
+
+TEST_F(UpdateManagerTest, PollNowBeforeTheStartDoesNothing) {
+    updates.pollNow();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(script.polls.empty());
+    EXPECT_FALSE(updates.isRunning());
 }
 
 } // namespace
