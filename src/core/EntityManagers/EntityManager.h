@@ -23,6 +23,11 @@ public:
 
     QCoro::Task<bool> storeLastFetchedTimestamps();
     void loadLastFetchedTimestamps();
+    // The last-fetch times as the account's cache keeps them, and back from there: a store that
+    // already fetched in this run keeps its own.
+    static QByteArray encodeLastFetched();
+    static void restoreLastFetched(const QByteArray &stored);
+    static inline const QString lastFetchedMetaKey = QStringLiteral("lastFetched");
     void clearAll();
 
     std::optional<QString> getFileUrl(const FileAttachment &attachment) const;
