@@ -58,6 +58,10 @@ UpdateManager::RunSteps UpdateManager::defaultRunSteps() {
         [changesAfter] {
             startDetached(fetchChanges(*changesAfter), QStringLiteral("fetching the changes"));
         },
+        [] {
+            return LoginManager::defaultManager().loginIfFailed(
+                [] { return NotificationManager::defaultManager().listenForNotificationUpdates(false); });
+        },
     };
 }
 
@@ -83,7 +87,7 @@ void UpdateManager::pollNow() {
         return;
     qCDebug(lcSession) << "polling at once";
     startForegroundUpdates();
-    tick();
+    tick(true);
 }
 
 void UpdateManager::stopForegroundUpdates() {
@@ -95,7 +99,7 @@ void UpdateManager::stopForegroundUpdates() {
     _currentRunNumber = 0;
 }
 
-void UpdateManager::tick() {
+void UpdateManager::tick(bool atOnce) {
     if (_busy) {
         if (_runStart.elapsed() > _timing.restartAfter.count()) {
             qCDebug(lcSession) << "timer restarted!";
@@ -107,12 +111,14 @@ void UpdateManager::tick() {
     _runStart.restart();
     _busy = true;
     _currentRunNumber = ++_lastRunNumber;
-    run(_currentRunNumber);
+    run(_currentRunNumber, atOnce);
 }
 
-QCoro::Task<> UpdateManager::run(quint64 runNumber) {
+QCoro::Task<> UpdateManager::run(quint64 runNumber, bool atOnce) {
     try {
-        const Response response = co_await _steps.poll();
+        // Made before the co_await: a temporary task inside it is not safe with g++ 12.
+        QCoro::Task<Response> polling = atOnce && _steps.pollAtOnce ? _steps.pollAtOnce() : _steps.poll();
+        const Response response = co_await std::move(polling);
         // A run given up meanwhile no longer speaks for the connection: a newer one may have an answer.
         if (runNumber == _currentRunNumber)
             ConnectionState::defaultState().reportOutcome(response);

@@ -23,6 +23,10 @@ public:
         std::function<QCoro::Task<Response>()> poll;
         std::function<bool(const Response &)> reportsChange;
         std::function<void()> startIncrementalFetch;
+        // The poll of a run started by pollNow: one the service answers at once, so a connection
+        // that came back shows as soon as it is there and not only when a held poll ends. Without
+        // it, such a run polls like any other.
+        std::function<QCoro::Task<Response>()> pollAtOnce;
     };
 
     static UpdateManager &defaultManager();
@@ -58,8 +62,8 @@ public:
     bool isBusy() const { return _busy; }
 
 private:
-    void tick();
-    QCoro::Task<> run(quint64 runNumber);
+    void tick(bool atOnce = false);
+    QCoro::Task<> run(quint64 runNumber, bool atOnce);
 
     UpdateTiming _timing;
     RunSteps _steps;

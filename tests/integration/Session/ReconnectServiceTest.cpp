@@ -23,6 +23,8 @@ namespace {
 class ReconnectServiceTest : public LoginManagerServiceFixture {
 protected:
     void SetUp() override {
+        // Polls held for an hour, as a quiet service holds them.
+        serviceOptions = {"--seed", "demo", "--poll-hold", "3600", "--test-hooks"};
         LoginManagerServiceFixture::SetUp();
         relay = std::make_unique<SwitchableRelay>(QString::fromStdString(service->host()),
                                                   quint16(service->port()));

@@ -34,14 +34,15 @@ public:
         Response answer;
         bool fail = false;
         bool finished = false;
+        bool atOnce = false;
     };
 
     UpdateManager::RunSteps steps() {
-        return {[this] { return poll(); },
+        return {[this] { return poll(false); },
                 [this](const Response &response) {
                     return response.getElement(QStringLiteral("changed")) == QJsonValue(true);
                 },
-                [this] { ++fetches; }};
+                [this] { ++fetches; }, [this] { return poll(true); }};
     }
 
     // Ends the poll with this answer (or with a thrown error) once the event loop runs.
@@ -62,9 +63,10 @@ public:
     int fetches = 0;
 
 private:
-    QCoro::Task<Response> poll() {
+    QCoro::Task<Response> poll(bool atOnce) {
         polls.push_back(std::make_unique<Poll>());
         Poll *current = polls.back().get();
+        current->atOnce = atOnce;
         co_await qCoro(current->gate.get(), &Gate::opened);
         current->finished = true;
         if (current->fail) {
@@ -202,9 +204,15 @@ TEST_F(UpdateManagerTest, PollNowEndsThePauseAfterNoAnswerWithANewPoll) {
 
     updates.pollNow();
     ASSERT_TRUE(script.waitForPolls(2));
-    script.answer(1, answerWith(R"({"status":{"code":0}})"));
+    EXPECT_FALSE(script.polls[0]->atOnce);
+    EXPECT_TRUE(script.polls[1]->atOnce) << "a poll the service answers without holding it";
+    script.answer(1, answerWith(R"({"status":{"code":0},"changed":true})"));
     ASSERT_TRUE(script.waitUntilFinished(1));
     EXPECT_EQ(ConnectionState::defaultState().state(), ConnectionState::State::online);
+    EXPECT_EQ(script.fetches, 1) << "what changed meanwhile is fetched";
+    // The loop goes on with held polls.
+    ASSERT_TRUE(script.waitForPolls(3));
+    EXPECT_FALSE(script.polls[2]->atOnce);
 }
 
 TEST_F(UpdateManagerTest, AGivenUpPollThatEndsLateDoesNotSpeakForTheConnection) {
