@@ -180,6 +180,12 @@ void EntityManager::loadLastFetchedTimestamps() {
     NotificationManager::defaultManager().setLastFetched(settings.getValue(lastFetchedNotificationsKey));
 }
 
+void EntityManager::setOpenChatId(std::optional<qint64> chatId) {
+    if (chatId && chatId != _openChatId)
+        LocalStore::defaultStore().setMeta(lastOpenChatMetaKey, QByteArray::number(*chatId));
+    _openChatId = chatId;
+}
+
 void EntityManager::clearAll() {
     ChatManager::defaultManager().clearAll();
     EventManager::defaultManager().clearAll();

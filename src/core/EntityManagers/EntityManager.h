@@ -37,7 +37,10 @@ public:
     void openExternalUrl(const QString &link) const;
 
     std::optional<qint64> openChatId() const { return _openChatId; }
-    void setOpenChatId(std::optional<qint64> chatId) { _openChatId = chatId; }
+    // A chat that opens is remembered in the account's cache as the one opened last: the next
+    // start reads its newest page with the chat list.
+    void setOpenChatId(std::optional<qint64> chatId);
+    static inline const QString lastOpenChatMetaKey = QStringLiteral("lastOpenChat");
     bool isLoading() const { return _loading; }
 
 private:

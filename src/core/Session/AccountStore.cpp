@@ -153,6 +153,8 @@ QCoro::Task<bool> AccountStore::openLastAccount() {
     const QList<CachedRecord> events = co_await std::move(readingEvents);
     QCoro::Task<std::optional<QByteArray>> readingOwnUser = store.meta(ownUserMetaKey);
     const std::optional<QByteArray> ownUser = co_await std::move(readingOwnUser);
+    QCoro::Task<std::optional<QByteArray>> readingLastOpen = store.meta(EntityManager::lastOpenChatMetaKey);
+    const std::optional<QByteArray> lastOpenChat = co_await std::move(readingLastOpen);
     QCoro::Task<std::optional<QByteArray>> readingLastFetched = store.meta(EntityManager::lastFetchedMetaKey);
     const std::optional<QByteArray> lastFetched = co_await std::move(readingLastFetched);
     co_await restoreShownReminders();
@@ -163,6 +165,13 @@ QCoro::Task<bool> AccountStore::openLastAccount() {
     // Once the service answers again, only what changed since the last run's fetch is news.
     if (lastFetched)
         EntityManager::restoreLastFetched(*lastFetched);
+    // The chat the user had open last is the likeliest to be opened first: its page is ready.
+    bool isChatId = false;
+    const qint64 lastOpenChatId = lastOpenChat ? lastOpenChat->toLongLong(&isChatId) : 0;
+    if (isChatId && ChatManager::defaultManager().getById(lastOpenChatId)) {
+        QCoro::Task<bool> showing = MessageManager::defaultManager().showCachedMessages(lastOpenChatId);
+        co_await std::move(showing);
+    }
     co_return true;
 }
 
