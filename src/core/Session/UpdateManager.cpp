@@ -111,7 +111,9 @@ void UpdateManager::tick(bool atOnce) {
     _runStart.restart();
     _busy = true;
     _currentRunNumber = ++_lastRunNumber;
-    run(_currentRunNumber, atOnce);
+    // While the service is not known to be reachable a held poll would hide its return until the
+    // hold ends: such polls are answered at once.
+    run(_currentRunNumber, atOnce || !ConnectionState::defaultState().isOnline());
 }
 
 QCoro::Task<> UpdateManager::run(quint64 runNumber, bool atOnce) {

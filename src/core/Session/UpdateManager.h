@@ -23,9 +23,9 @@ public:
         std::function<QCoro::Task<Response>()> poll;
         std::function<bool(const Response &)> reportsChange;
         std::function<void()> startIncrementalFetch;
-        // The poll of a run started by pollNow: one the service answers at once, so a connection
-        // that came back shows as soon as it is there and not only when a held poll ends. Without
-        // it, such a run polls like any other.
+        // The poll of a run started by pollNow or while the session is not online: one the
+        // service answers at once, so a connection that came back shows as soon as it is there
+        // and not only when a held poll ends. Without it, such a run polls like any other.
         std::function<QCoro::Task<Response>()> pollAtOnce;
     };
 

@@ -82,7 +82,11 @@ Response answerWith(const char *json) {
 
 class UpdateManagerTest : public ::testing::Test {
 protected:
-    void SetUp() override { updates.setRunSteps(script.steps()); }
+    void SetUp() override {
+        updates.setRunSteps(script.steps());
+        // Online: the loop's own polls are held ones.
+        ConnectionState::defaultState().reportOutcome(Response(Response::successCode));
+    }
     void TearDown() override {
         updates.stopForegroundUpdates();
         // A poll left open would keep its run suspended past the test, and its frame would be
@@ -233,6 +237,18 @@ TEST_F(UpdateManagerTest, PollNowBeforeTheStartDoesNothing) {
     QCoreApplication::processEvents();
     EXPECT_TRUE(script.polls.empty());
     EXPECT_FALSE(updates.isRunning());
+}
+
+TEST_F(UpdateManagerTest, WhileOfflineTheLoopsOwnPollsAreAnsweredAtOnce) {
+    start({.period = 10ms, .pauseAfterNoAnswer = 10ms, .restartAfter = 60s});
+    ASSERT_TRUE(script.waitForPolls(1));
+    EXPECT_FALSE(script.polls[0]->atOnce);
+    script.answer(0, Response(Response::noAnswerCode));
+    ASSERT_TRUE(script.waitForPolls(2));
+    EXPECT_TRUE(script.polls[1]->atOnce) << "a held poll would hide the service's return";
+    script.answer(1, answerWith(R"({"status":{"code":0}})"));
+    ASSERT_TRUE(script.waitForPolls(3));
+    EXPECT_FALSE(script.polls[2]->atOnce) << "online again: held polls";
 }
 
 } // namespace
