@@ -11,9 +11,9 @@
 
 #include "EntityManagers/DetachedTask.h"
 #include "Files/FileManager.h"
+#include "Platform/CredentialStore.h"
 #include "Platform/PlatformOverride.h"
 #include "Session/Application.h"
-#include "Platform/CredentialStore.h"
 #include "Settings/RunOnlyCredentialStore.h"
 #include "Settings/SettingsManager.h"
 #include "Store/AccountFiles.h"
@@ -74,7 +74,8 @@ QQuickItem *findByName(QQuickItem *item, const QString &name) {
 // One start in this process: "login" (no credentials), "signed-in" (the store as it is), or
 // "prime" (signed in, the full fetch kept in the store, then quit). Prints "drawn NS MIB".
 int runStart(const QString &mode, const QString &state, const QStringList &service) {
-    QGuiApplication application(*new int(1), new char *[1]{const_cast<char *>("start")});
+    QGuiApplication application(
+        *new int(1), new char *[1] { const_cast<char *>("start") });
     QQuickStyle::setStyle(QStringLiteral("Material"));
     connectClientTo(service.at(0), service.at(1), service.at(2));
     std::unique_ptr<CredentialStore> credentials =
@@ -96,7 +97,12 @@ int runStart(const QString &mode, const QString &state, const QStringList &servi
     if (!window)
         return 1;
     bool drawn = false;
+    bool firstFrame = false;
     QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] {
+        if (!firstFrame) {
+            firstFrame = true;
+            std::printf("first %lld\n", static_cast<long long>(monotonicNs()));
+        }
         if (drawn)
             return;
         QQuickItem *row = findByName(window->contentItem(), QStringLiteral("mainText"));
@@ -144,7 +150,8 @@ bool addCachedChats(const QString &state) {
         chat.insert(QStringLiteral("id"), id);
         chat.insert(QStringLiteral("name"), QStringLiteral("Cached chat %1").arg(index));
         writes.records[CachedKind::chat].insert(
-            id, CachedRecord{id, QJsonDocument(chat).toJson(QJsonDocument::Compact), chats.first().sortKey + index});
+            id, CachedRecord{id, QJsonDocument(chat).toJson(QJsonDocument::Compact),
+                             chats.first().sortKey + index});
     }
     cache.write(writes);
     cache.close();
@@ -154,6 +161,8 @@ bool addCachedChats(const QString &state) {
 struct Figure {
     std::vector<double> ms;
     std::vector<double> mib;
+    // The window's first frame, with rows or not.
+    std::vector<double> firstMs;
     double medianMs() const { return median(ms); }
     double medianMiB() const { return median(mib); }
     static double median(std::vector<double> values) {
@@ -169,12 +178,18 @@ bool timeStart(const QString &mode, const QString &state, const QStringList &ser
     QProcess child;
     child.setProcessChannelMode(QProcess::SeparateChannels);
     const qint64 before = monotonicNs();
-    child.start(QCoreApplication::applicationFilePath(), QStringList{QStringLiteral("--start"), mode, state} + service);
+    child.start(QCoreApplication::applicationFilePath(),
+                QStringList{QStringLiteral("--start"), mode, state} + service);
     if (!child.waitForFinished(120000)) {
         std::fprintf(stderr, "start %s did not end: %s\n", qPrintable(mode), qPrintable(child.errorString()));
         return false;
     }
-    const QList<QByteArray> line = child.readAllStandardOutput().trimmed().split('\n').last().split(' ');
+    const QList<QByteArray> lines = child.readAllStandardOutput().trimmed().split('\n');
+    const QList<QByteArray> line = lines.last().split(' ');
+    for (const QByteArray &each : lines) {
+        if (figure && each.startsWith("first "))
+            figure->firstMs.push_back(double(each.mid(6).toLongLong() - before) / 1e6);
+    }
     if (line.size() != 3 || line.at(0) != "drawn") {
         std::fprintf(stderr, "start %s ended without a drawn frame:\n%s\n", qPrintable(mode),
                      child.readAllStandardError().right(2000).constData());
@@ -204,9 +219,10 @@ int main(int argc, char **argv) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
     ServiceProcess service({"--seed", "demo"});
     const auto &demo = service.demoLogins().at(0);
-    const QStringList serviceArgs{QString::fromStdString(service.address()), QString::fromStdString(service.apiKey()),
-                                  QString::fromStdString(service.caFile()), QString::fromStdString(demo.username),
-                                  QString::fromStdString(demo.password)};
+    const QStringList serviceArgs{
+        QString::fromStdString(service.address()), QString::fromStdString(service.apiKey()),
+        QString::fromStdString(service.caFile()), QString::fromStdString(demo.username),
+        QString::fromStdString(demo.password)};
     QTemporaryDir scratch;
     const QString primed = scratch.filePath(QStringLiteral("primed"));
     QDir().mkpath(primed);
@@ -223,7 +239,8 @@ int main(int argc, char **argv) {
         QDir().mkpath(empty);
         QDir().mkpath(loginState);
         // A fresh copy each time: the full fetch of a start replaces the cached chat list.
-        if (!copyTree(primed, withStore) || !timeStart(QStringLiteral("login"), loginState, serviceArgs, &login) ||
+        if (!copyTree(primed, withStore) ||
+            !timeStart(QStringLiteral("login"), loginState, serviceArgs, &login) ||
             !timeStart(QStringLiteral("signed-in"), withStore, serviceArgs, &cached) ||
             !timeStart(QStringLiteral("signed-in"), empty, serviceArgs, &uncached)) {
             std::fprintf(stderr, "a start failed\n");
@@ -231,11 +248,14 @@ int main(int argc, char **argv) {
         }
     }
     std::printf("exec -> first frame, median of %d starts (peak RSS at that frame)\n", runs);
-    std::printf("  login screen                      %7.1f ms  %6.1f MiB\n", login.medianMs(), login.medianMiB());
+    std::printf("  login screen                      %7.1f ms  %6.1f MiB\n", login.medianMs(),
+                login.medianMiB());
     std::printf("  signed in, 2,000 cached chats     %7.1f ms  %6.1f MiB  (first rows)\n", cached.medianMs(),
                 cached.medianMiB());
     std::printf("  signed in, no store               %7.1f ms  %6.1f MiB  (rows after login and fetch)\n",
                 uncached.medianMs(), uncached.medianMiB());
+    std::printf("  first frame of the signed-in starts: %.1f ms with a store, %.1f ms without\n",
+                Figure::median(cached.firstMs), Figure::median(uncached.firstMs));
     std::printf("  cached / login screen             %7.2fx\n", cached.medianMs() / login.medianMs());
     std::printf("  cached / no store                 %7.2fx\n", cached.medianMs() / uncached.medianMs());
     return 0;
