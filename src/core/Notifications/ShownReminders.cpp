@@ -17,7 +17,8 @@ QByteArray ShownReminders::encode(const QSet<qint64> &eventIds) {
 QSet<qint64> ShownReminders::decode(const QByteArray &stored) {
     QSet<qint64> ids;
     const QJsonDocument document = QJsonDocument::fromJson(stored);
-    for (const QJsonValue &value : document.array()) {
+    const QJsonArray list = document.array();
+    for (const auto &value : list) {
         if (value.isDouble() && value.toInteger() > 0)
             ids.insert(value.toInteger());
     }
