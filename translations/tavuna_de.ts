@@ -89,6 +89,28 @@
     </message>
 </context>
 <context>
+    <name>ConnectionBarModel</name>
+    <message>
+        <source>Connecting…</source>
+        <translation>Verbindung wird hergestellt…</translation>
+    </message>
+    <message>
+        <source>Not signed in – showing saved messages</source>
+        <translation>Nicht angemeldet – gespeicherte Nachrichten werden angezeigt</translation>
+    </message>
+    <message>
+        <source>Offline – showing saved messages</source>
+        <translation>Offline – gespeicherte Nachrichten werden angezeigt</translation>
+    </message>
+</context>
+<context>
+    <name>ConnectionBarView</name>
+    <message>
+        <source>Retry now</source>
+        <translation>Jetzt erneut versuchen</translation>
+    </message>
+</context>
+<context>
     <name>ComposerController</name>
     <message>
         <source>%1 file attachments</source>
@@ -285,6 +307,10 @@
     <message>
         <source>Loading data</source>
         <translation>Lade Daten</translation>
+    </message>
+    <message>
+        <source>offline</source>
+        <translation>offline</translation>
     </message>
 </context>
 <context>

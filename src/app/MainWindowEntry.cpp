@@ -16,6 +16,7 @@
 #include "Platform/TerminationSignals.h"
 #include "Session/AppStartup.h"
 #include "Session/Application.h"
+#include "Session/ReconnectTriggers.h"
 #include "Session/UpdateManager.h"
 #include "Store/LocalStore.h"
 
@@ -44,6 +45,7 @@ QCoro::Task<> startMainWindow(QQmlApplicationEngine *engine, QString screenshotD
     afterFirstFrame(*engine, [engine] {
         logFirstWindowSize(*engine);
         startDetached(AppStartup::initDesktopNotifications(), QStringLiteral("setting up notifications"));
+        ReconnectTriggers::watchSystem(QCoreApplication::instance());
     });
     if (!screenshotDirectory.isEmpty()) {
         startDetached(takeScreenshots(engine, screenshotDirectory), QStringLiteral("the screenshots"));

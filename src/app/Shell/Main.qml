@@ -20,7 +20,7 @@ ApplicationWindow {
     minimumWidth: Math.min(320, fittingWidth)
     minimumHeight: Math.min(400, fittingHeight)
     visible: true
-    title: "tavuna"
+    title: windowTitleModel.windowTitle
 
     Material.theme: Theme.dark ? Material.Dark : Material.Light
     Material.primary: Theme.primary
@@ -33,6 +33,10 @@ ApplicationWindow {
         ColorAnimation {
             duration: 200
         }
+    }
+
+    MainTitleModel {
+        id: windowTitleModel
     }
 
     ReloadApplicationController {

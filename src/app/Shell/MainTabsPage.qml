@@ -13,11 +13,18 @@ Item {
 
     objectName: "mainTabs"
 
+    ConnectionBarView {
+        id: connectionBar
+
+        width: parent.width
+    }
+
     StackView {
         id: stack
 
         objectName: "pageStack"
         anchors.fill: parent
+        anchors.topMargin: connectionBar.height
 
         initialItem: Page {
             header: AppBarView {

@@ -2,6 +2,7 @@
 
 #include "EntityManagers/EntityManager.h"
 #include "EventBus/NotifierManager.h"
+#include "Session/ConnectionState.h"
 
 MainTitleModel::MainTitleModel(QObject *parent)
     : QObject(parent)
@@ -13,6 +14,8 @@ MainTitleModel::MainTitleModel(QObject *parent)
         _dotCount = (_dotCount + 1) % 4;
         emit textChanged();
     });
+    connect(&ConnectionState::defaultState(), &ConnectionState::stateChanged, this,
+            &MainTitleModel::windowTitleChanged);
     auto &notifier = NotifierManager::defaultManager();
     notifier.addListener(NotifierEvent::loadingStarted, _onStarted);
     notifier.addListener(NotifierEvent::loadingFinished, _onFinished);
@@ -28,6 +31,13 @@ QString MainTitleModel::text() const {
     if (!_loading)
         return QStringLiteral("tavuna");
     return tr("Loading data") + QString(_dotCount, QLatin1Char('.'));
+}
+
+QString MainTitleModel::windowTitle() const {
+    const ConnectionState::State state = ConnectionState::defaultState().state();
+    if (state == ConnectionState::State::offline)
+        return QStringLiteral("tavuna – ") + tr("offline");
+    return QStringLiteral("tavuna");
 }
 
 void MainTitleModel::onLoadingStarted() {

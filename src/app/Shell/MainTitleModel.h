@@ -14,12 +14,15 @@ class MainTitleModel : public QObject {
     QML_ELEMENT
     Q_PROPERTY(QString text READ text NOTIFY textChanged)
     Q_PROPERTY(bool loading READ loading NOTIFY textChanged)
+    // The window's title: the application name, and "offline" while the service cannot be reached.
+    Q_PROPERTY(QString windowTitle READ windowTitle NOTIFY windowTitleChanged)
 
 public:
     explicit MainTitleModel(QObject *parent = nullptr);
     ~MainTitleModel() override;
 
     QString text() const;
+    QString windowTitle() const;
     bool loading() const { return _loading; }
     int dotCount() const { return _dotCount; }
     bool animating() const { return _animation.isActive(); }
@@ -28,6 +31,7 @@ public:
 
 signals:
     void textChanged();
+    void windowTitleChanged();
 
 private:
     void onLoadingStarted();

@@ -18,8 +18,11 @@
 #include "Platform/Clock.h"
 #include "Platform/UrlOpener.h"
 #include "Settings/SettingsManager.h"
+#include "Store/LocalStore.h"
 #include "Json/JsonParseError.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QUrl>
 
 namespace {
@@ -139,7 +142,35 @@ QCoro::Task<bool> EntityManager::storeLastFetchedTimestamps() {
     settings.setValue(lastFetchedChatsKey, ChatManager::defaultManager().lastFetched());
     settings.setValue(lastFetchedEventsKey, EventManager::defaultManager().lastFetched());
     settings.setValue(lastFetchedNotificationsKey, NotificationManager::defaultManager().lastFetched());
+    // The account's cache keeps them too: they belong to what it holds, and an offline start that
+    // recovers asks only for what changed since then.
+    LocalStore::defaultStore().setMeta(lastFetchedMetaKey, encodeLastFetched());
     co_return co_await settings.save();
+}
+
+QByteArray EntityManager::encodeLastFetched() {
+    QJsonObject times;
+    const auto add = [&times](const QString &key, const std::optional<QString> &time) {
+        if (time)
+            times.insert(key, *time);
+    };
+    add(lastFetchedChatsKey, ChatManager::defaultManager().lastFetched());
+    add(lastFetchedEventsKey, EventManager::defaultManager().lastFetched());
+    add(lastFetchedNotificationsKey, NotificationManager::defaultManager().lastFetched());
+    return QJsonDocument(times).toJson(QJsonDocument::Compact);
+}
+
+void EntityManager::restoreLastFetched(const QByteArray &stored) {
+    const QJsonObject times = QJsonDocument::fromJson(stored).object();
+    const auto restore = [&times](const QString &key, auto &manager) {
+        const QJsonValue time = times.value(key);
+        // A fetch of this run got through first: its time is the newer one.
+        if (time.isString() && !manager.lastFetched())
+            manager.setLastFetched(time.toString());
+    };
+    restore(lastFetchedChatsKey, ChatManager::defaultManager());
+    restore(lastFetchedEventsKey, EventManager::defaultManager());
+    restore(lastFetchedNotificationsKey, NotificationManager::defaultManager());
 }
 
 void EntityManager::loadLastFetchedTimestamps() {
@@ -147,6 +178,12 @@ void EntityManager::loadLastFetchedTimestamps() {
     ChatManager::defaultManager().setLastFetched(settings.getValue(lastFetchedChatsKey));
     EventManager::defaultManager().setLastFetched(settings.getValue(lastFetchedEventsKey));
     NotificationManager::defaultManager().setLastFetched(settings.getValue(lastFetchedNotificationsKey));
+}
+
+void EntityManager::setOpenChatId(std::optional<qint64> chatId) {
+    if (chatId && chatId != _openChatId)
+        LocalStore::defaultStore().setMeta(lastOpenChatMetaKey, QByteArray::number(*chatId));
+    _openChatId = chatId;
 }
 
 void EntityManager::clearAll() {

@@ -23,6 +23,11 @@ public:
 
     QCoro::Task<bool> storeLastFetchedTimestamps();
     void loadLastFetchedTimestamps();
+    // The last-fetch times as the account's cache keeps them, and back from there: a store that
+    // already fetched in this run keeps its own.
+    static QByteArray encodeLastFetched();
+    static void restoreLastFetched(const QByteArray &stored);
+    static inline const QString lastFetchedMetaKey = QStringLiteral("lastFetched");
     void clearAll();
 
     std::optional<QString> getFileUrl(const FileAttachment &attachment) const;
@@ -32,7 +37,10 @@ public:
     void openExternalUrl(const QString &link) const;
 
     std::optional<qint64> openChatId() const { return _openChatId; }
-    void setOpenChatId(std::optional<qint64> chatId) { _openChatId = chatId; }
+    // A chat that opens is remembered in the account's cache as the one opened last: the next
+    // start reads its newest page with the chat list.
+    void setOpenChatId(std::optional<qint64> chatId);
+    static inline const QString lastOpenChatMetaKey = QStringLiteral("lastOpenChat");
     bool isLoading() const { return _loading; }
 
 private:

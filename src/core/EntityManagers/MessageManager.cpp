@@ -124,24 +124,30 @@ void MessageManager::applyMessages(qint64 chatId, const Response &response, cons
 }
 
 QCoro::Task<Response> MessageManager::fetchMessagesAfterCached(qint64 chatId) {
-    LocalStore &localStore = LocalStore::defaultStore();
-    if (localStore.isOpen()) {
-        QCoro::Task<QList<CachedMessage>> reading = localStore.newestMessages(chatId, cachedPageSize);
-        const QList<CachedMessage> cached = co_await std::move(reading);
-        // A fetch that answered meanwhile has the newer word.
-        if (!cached.isEmpty() && _chatMessages.value(chatId).isEmpty()) {
-            const FetchedCache::Replay replay;
-            for (const CachedMessage &message : cached) {
-                const QJsonDocument document = QJsonDocument::fromJson(message.json);
-                if (document.isObject())
-                    parseMessage(chatId, document.object());
-            }
-            _orderedMessages.remove(chatId);
-            publishChanges(chatId);
-            NotifierManager::defaultManager().notifyListeners(NotifierEvent::chatMessagesUpdated);
-        }
-    }
+    QCoro::Task<bool> showing = showCachedMessages(chatId);
+    co_await std::move(showing);
     co_return co_await fetchMessages(chatId);
+}
+
+QCoro::Task<bool> MessageManager::showCachedMessages(qint64 chatId) {
+    LocalStore &localStore = LocalStore::defaultStore();
+    if (!localStore.isOpen() || !_chatMessages.value(chatId).isEmpty())
+        co_return false;
+    QCoro::Task<QList<CachedMessage>> reading = localStore.newestMessages(chatId, cachedPageSize);
+    const QList<CachedMessage> cached = co_await std::move(reading);
+    // A fetch that answered meanwhile has the newer word.
+    if (cached.isEmpty() || !_chatMessages.value(chatId).isEmpty())
+        co_return false;
+    const FetchedCache::Replay replay;
+    for (const CachedMessage &message : cached) {
+        const QJsonDocument document = QJsonDocument::fromJson(message.json);
+        if (document.isObject())
+            parseMessage(chatId, document.object());
+    }
+    _orderedMessages.remove(chatId);
+    publishChanges(chatId);
+    NotifierManager::defaultManager().notifyListeners(NotifierEvent::chatMessagesUpdated);
+    co_return true;
 }
 
 MessagePtr MessageManager::storeSentMessage(qint64 chatId, const QJsonObject &json) {

@@ -37,6 +37,9 @@ public:
     // The chat's newest messages as the local store kept them, shown at once, then the service's
     // newest page over them.
     QCoro::Task<Response> fetchMessagesAfterCached(qint64 chatId);
+    // Only the first half of that: the kept page shown, unless the chat has messages already.
+    // True when it showed some.
+    QCoro::Task<bool> showCachedMessages(qint64 chatId);
     MessagePtr parseMessage(qint64 chatId, const QJsonObject &json);
     // Stores the message the service returned for a post, so that it shows before the next fetch.
     MessagePtr storeSentMessage(qint64 chatId, const QJsonObject &json);

@@ -8,10 +8,12 @@
 #include "Localization/DateFormatter.h"
 #include "Localization/LocalizationLookup.h"
 #include "Logging/LogCategories.h"
+#include "Notifications/ShownReminders.h"
 #include "Platform/Clock.h"
 #include "Platform/NotificationService.h"
 #include "Platform/ToastService.h"
 #include "Settings/SettingsManager.h"
+#include "Store/LocalStore.h"
 #include "Json/JsonReader.h"
 
 #include <QCoreApplication>
@@ -228,6 +230,12 @@ void PlatformNotificationManager::checkReminders() {
         _remindedEvents.insert(event->id());
         _pendingReminders.remove(event->id());
     }
+    if (!due.isEmpty())
+        LocalStore::defaultStore().setMeta(ShownReminders::metaKey, ShownReminders::encode(_remindedEvents));
+}
+
+void PlatformNotificationManager::restoreRemindedEvents(const QSet<qint64> &eventIds) {
+    _remindedEvents.unite(eventIds);
 }
 
 void PlatformNotificationManager::showReminder(const Event &event) {

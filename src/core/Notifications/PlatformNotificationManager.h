@@ -62,6 +62,11 @@ public:
     // A payload that is not a JSON object, or has an "id" that is not an integer, is logged.
     void handleActivation(const QString &payload);
 
+    // The reminders the account's cache says were shown in an earlier run: not shown again.
+    void restoreRemindedEvents(const QSet<qint64> &eventIds);
+    // Another account, or none: its events' reminders say nothing about the next one's.
+    void forgetRemindedEvents() { _remindedEvents.clear(); }
+
     const QSet<qint64> &pendingReminders() const { return _pendingReminders; }
     const QSet<qint64> &remindedEvents() const { return _remindedEvents; }
     bool hasLaunchPayload() const { return _launchPayload.has_value(); }

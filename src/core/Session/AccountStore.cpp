@@ -11,6 +11,8 @@
 #include "EventBus/NotifierManager.h"
 #include "Logging/LogCategories.h"
 #include "Net/Request.h"
+#include "Notifications/PlatformNotificationManager.h"
+#include "Notifications/ShownReminders.h"
 #include "Settings/SettingsManager.h"
 #include "Store/AccountFiles.h"
 #include "Store/LocalStore.h"
@@ -24,6 +26,14 @@ const QString lastAccountHostKey = QStringLiteral("storeAccountHost");
 const QString lastAccountUserIdKey = QStringLiteral("storeAccountUserId");
 const QString lastAccountUsernameKey = QStringLiteral("storeAccountUsername");
 const QString ownUserMetaKey = QStringLiteral("ownUser");
+
+// The reminders shown in an earlier run of this account are not shown again.
+QCoro::Task<> restoreShownReminders() {
+    QCoro::Task<std::optional<QByteArray>> reading = LocalStore::defaultStore().meta(ShownReminders::metaKey);
+    const std::optional<QByteArray> shown = co_await std::move(reading);
+    if (shown)
+        PlatformNotificationManager::defaultManager().restoreRemindedEvents(ShownReminders::decode(*shown));
+}
 
 std::optional<QJsonObject> jsonObject(const QByteArray &json) {
     const QJsonDocument document = QJsonDocument::fromJson(json);
@@ -101,6 +111,7 @@ QCoro::Task<> AccountStore::openForOwnUser() {
         const UserPtr signedIn = UserManager::defaultManager().ownUser();
         const QJsonObject signedInJson = UserManager::defaultManager().ownUserJson();
         EntityManager::defaultManager().clearAll();
+        PlatformNotificationManager::defaultManager().forgetRemindedEvents();
         if (signedIn)
             UserManager::defaultManager().parseUser(signedInJson, true);
     }
@@ -109,6 +120,7 @@ QCoro::Task<> AccountStore::openForOwnUser() {
     if (!snapshot.opened)
         co_return;
     rememberAccount(host, userId);
+    co_await restoreShownReminders();
     store.setMeta(ownUserMetaKey,
                   QJsonDocument(UserManager::defaultManager().ownUserJson()).toJson(QJsonDocument::Compact));
     const QList<qint64> restored = MessageManager::defaultManager().restoreDrafts(snapshot.drafts);
@@ -141,15 +153,31 @@ QCoro::Task<bool> AccountStore::openLastAccount() {
     const QList<CachedRecord> events = co_await std::move(readingEvents);
     QCoro::Task<std::optional<QByteArray>> readingOwnUser = store.meta(ownUserMetaKey);
     const std::optional<QByteArray> ownUser = co_await std::move(readingOwnUser);
+    QCoro::Task<std::optional<QByteArray>> readingLastOpen = store.meta(EntityManager::lastOpenChatMetaKey);
+    const std::optional<QByteArray> lastOpenChat = co_await std::move(readingLastOpen);
+    QCoro::Task<std::optional<QByteArray>> readingLastFetched = store.meta(EntityManager::lastFetchedMetaKey);
+    const std::optional<QByteArray> lastFetched = co_await std::move(readingLastFetched);
+    co_await restoreShownReminders();
     // A sign-in that finished meanwhile brought the service's own word.
     if (UserManager::defaultManager().ownUser() && UserManager::defaultManager().ownUserId() != userId)
         co_return false;
     showCached(snapshot, notifications, events, ownUser);
+    // Once the service answers again, only what changed since the last run's fetch is news.
+    if (lastFetched)
+        EntityManager::restoreLastFetched(*lastFetched);
+    // The chat the user had open last is the likeliest to be opened first: its page is ready.
+    bool isChatId = false;
+    const qint64 lastOpenChatId = lastOpenChat ? lastOpenChat->toLongLong(&isChatId) : 0;
+    if (isChatId && ChatManager::defaultManager().getById(lastOpenChatId)) {
+        QCoro::Task<bool> showing = MessageManager::defaultManager().showCachedMessages(lastOpenChatId);
+        co_await std::move(showing);
+    }
     co_return true;
 }
 
 QCoro::Task<> AccountStore::wipe() {
     MessageManager::defaultManager().clearDrafts();
+    PlatformNotificationManager::defaultManager().forgetRemindedEvents();
     QCoro::Task<bool> wiping = LocalStore::defaultStore().wipeAccount();
     co_await std::move(wiping);
 }

@@ -5,6 +5,7 @@
 #include "Logging/LogCategories.h"
 #include "Net/Request.h"
 #include "Session/AccountStore.h"
+#include "Session/ConnectionState.h"
 #include "Session/UpdateManager.h"
 #include "Settings/SettingsManager.h"
 
@@ -40,6 +41,7 @@ QCoro::Task<Response> LoginManager::login(std::optional<QString> username, std::
     Response result;
     try {
         result = co_await sendLogin(sentUsername, sentPassword);
+        ConnectionState::defaultState().reportOutcome(result);
         if (_sid) {
             // The account is known now; its drafts are back before the window shows the chats.
             QCoro::Task<> opening = AccountStore::openForOwnUser();
@@ -132,4 +134,5 @@ QCoro::Task<void> LoginManager::logout() {
     co_await std::move(wiping);
     // Without credentials the poll would only meet a refused session every few seconds.
     UpdateManager::defaultManager().stopForegroundUpdates();
+    ConnectionState::defaultState().reset();
 }

@@ -5,6 +5,7 @@
 #include "EntityManagers/EntityManager.h"
 #include "EntityManagers/NotificationManager.h"
 #include "Logging/LogCategories.h"
+#include "Session/ConnectionState.h"
 #include "Session/LoginManager.h"
 #include "Settings/SettingsManager.h"
 
@@ -57,6 +58,10 @@ UpdateManager::RunSteps UpdateManager::defaultRunSteps() {
         [changesAfter] {
             startDetached(fetchChanges(*changesAfter), QStringLiteral("fetching the changes"));
         },
+        [] {
+            return LoginManager::defaultManager().loginIfFailed(
+                [] { return NotificationManager::defaultManager().listenForNotificationUpdates(false); });
+        },
     };
 }
 
@@ -77,6 +82,14 @@ void UpdateManager::resumeForegroundUpdates() {
     startForegroundUpdates();
 }
 
+void UpdateManager::pollNow() {
+    if (!_timer)
+        return;
+    qCDebug(lcSession) << "polling at once";
+    startForegroundUpdates();
+    tick(true);
+}
+
 void UpdateManager::stopForegroundUpdates() {
     if (!isRunning()) {
         return;
@@ -86,7 +99,7 @@ void UpdateManager::stopForegroundUpdates() {
     _currentRunNumber = 0;
 }
 
-void UpdateManager::tick() {
+void UpdateManager::tick(bool atOnce) {
     if (_busy) {
         if (_runStart.elapsed() > _timing.restartAfter.count()) {
             qCDebug(lcSession) << "timer restarted!";
@@ -98,12 +111,19 @@ void UpdateManager::tick() {
     _runStart.restart();
     _busy = true;
     _currentRunNumber = ++_lastRunNumber;
-    run(_currentRunNumber);
+    // While the service is not known to be reachable a held poll would hide its return until the
+    // hold ends: such polls are answered at once.
+    run(_currentRunNumber, atOnce || !ConnectionState::defaultState().isOnline());
 }
 
-QCoro::Task<> UpdateManager::run(quint64 runNumber) {
+QCoro::Task<> UpdateManager::run(quint64 runNumber, bool atOnce) {
     try {
-        const Response response = co_await _steps.poll();
+        // Made before the co_await: a temporary task inside it is not safe with g++ 12.
+        QCoro::Task<Response> polling = atOnce && _steps.pollAtOnce ? _steps.pollAtOnce() : _steps.poll();
+        const Response response = co_await std::move(polling);
+        // A run given up meanwhile no longer speaks for the connection: a newer one may have an answer.
+        if (runNumber == _currentRunNumber)
+            ConnectionState::defaultState().reportOutcome(response);
         if (response.errorCode() == Response::noAnswerCode) {
             // The busy flag stays set meanwhile, so no tick polls a dead network.
             co_await QCoro::sleepFor(_timing.pauseAfterNoAnswer);

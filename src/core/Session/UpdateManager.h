@@ -23,6 +23,10 @@ public:
         std::function<QCoro::Task<Response>()> poll;
         std::function<bool(const Response &)> reportsChange;
         std::function<void()> startIncrementalFetch;
+        // The poll of a run started by pollNow or while the session is not online: one the
+        // service answers at once, so a connection that came back shows as soon as it is there
+        // and not only when a held poll ends. Without it, such a run polls like any other.
+        std::function<QCoro::Task<Response>()> pollAtOnce;
     };
 
     static UpdateManager &defaultManager();
@@ -37,6 +41,11 @@ public:
     // started (after the start-up's full fetch, or a login) and a session exists. Earlier, the
     // poll would run beside the start-up's login and fetch, or on the login screen, without a session.
     void resumeForegroundUpdates();
+    // Polls at once instead of waiting out the period or the pause after no answer: the user asked
+    // to retry, the network came back or the machine woke up. A run still waiting for its answer
+    // is given up (a connection from before a suspend or a network change may never answer). Does
+    // nothing before the updates were started.
+    void pollNow();
     QCoro::Task<bool> onBackgroundUpdateCalled();
 
     QCoro::Task<Response> fetchLatestAppVersion();
@@ -53,8 +62,8 @@ public:
     bool isBusy() const { return _busy; }
 
 private:
-    void tick();
-    QCoro::Task<> run(quint64 runNumber);
+    void tick(bool atOnce = false);
+    QCoro::Task<> run(quint64 runNumber, bool atOnce);
 
     UpdateTiming _timing;
     RunSteps _steps;

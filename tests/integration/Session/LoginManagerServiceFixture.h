@@ -21,8 +21,7 @@
 class LoginManagerServiceFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        service = std::make_unique<ServiceProcess>(
-            std::vector<std::string>{"--seed", "demo", "--poll-hold", "3", "--test-hooks"});
+        service = std::make_unique<ServiceProcess>(serviceOptions);
         connectClientTo(*service);
         auto &settings = SettingsManager::defaultManager();
         settings.setPreferenceFile(settingsDir.filePath(QStringLiteral("settings.ini")));
@@ -51,6 +50,8 @@ protected:
         return result && result->status == 200;
     }
 
+    // The service's command line; a test may change it before SetUp.
+    std::vector<std::string> serviceOptions{"--seed", "demo", "--poll-hold", "3", "--test-hooks"};
     std::unique_ptr<ServiceProcess> service;
     QTemporaryDir settingsDir;
     PlatformOverride<CredentialStore> credentials{std::make_unique<FakeCredentialStore>()};

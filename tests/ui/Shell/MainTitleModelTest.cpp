@@ -1,6 +1,7 @@
 #include "MainTitleModel.h"
 
 #include "EventBus/NotifierManager.h"
+#include "Session/ConnectionState.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -47,4 +48,21 @@ TEST(MainTitleModel, stopsListeningWhenItGoesAway) {
     }
     EXPECT_EQ(NotifierManager::defaultManager().listenerCount(NotifierEvent::loadingStarted), before);
     publish(NotifierEvent::loadingStarted); // must not reach the destroyed title
+}
+
+TEST(MainTitleModel, theWindowTitleSaysOfflineOnlyWhileTheServiceCannotBeReached) {
+    auto &connection = ConnectionState::defaultState();
+    connection.reset();
+    MainTitleModel title;
+    int changes = 0;
+    QObject::connect(&title, &MainTitleModel::windowTitleChanged, [&] { ++changes; });
+    EXPECT_EQ(title.windowTitle(), QStringLiteral("tavuna")) << "a start still connecting";
+    connection.reportOutcome(Response(Response::noAnswerCode));
+    EXPECT_EQ(title.windowTitle(), QStringLiteral("tavuna – offline"));
+    connection.reportTrying();
+    EXPECT_EQ(title.windowTitle(), QStringLiteral("tavuna")) << "a retry on its way";
+    connection.reportOutcome(Response(Response::successCode));
+    EXPECT_EQ(title.windowTitle(), QStringLiteral("tavuna"));
+    EXPECT_EQ(changes, 3);
+    connection.reset();
 }

@@ -46,6 +46,33 @@ protected:
         });
     }
 
+    // The bar folded out, with its text and its button.
+    bool offlineBarShown() const {
+        QQuickItem *bar = find("connectionBar");
+        QQuickItem *retry = find("retryNowButton");
+        return bar && bar->isVisible() && bar->height() > 0 && retry && retry->isVisible() &&
+               itemShowing(bar, "connectionBarText", QStringLiteral("Offline – showing saved messages"));
+    }
+
+    // Asked for by OFFLINE_TEST_SCREENSHOTS (a directory): the window as it is, light and dark, to be
+    // looked at; the light theme is back afterwards.
+    void saveScreenshots(const QString &name) {
+        const QString directory = variable("OFFLINE_TEST_SCREENSHOTS");
+        if (directory.isEmpty())
+            return;
+        auto &settings = SettingsManager::defaultManager();
+        for (const QString &theme : {QStringLiteral("dark"), QStringLiteral("light")}) {
+            settings.setValue(QStringLiteral("theme"), theme == QLatin1String("dark")
+                                                           ? QStringLiteral("tavunaDark")
+                                                           : QStringLiteral("tavunaLight"));
+            settings.updateTheme();
+            NotifierManager::defaultManager().notifyListeners(NotifierEvent::themeChanged);
+            QTest::qWait(400);
+            EXPECT_TRUE(window()->grabWindow().save(directory + QLatin1Char('/') + name + QLatin1Char('-') +
+                                                    theme + QStringLiteral(".png")));
+        }
+    }
+
     void openChat(qint64 chatId) {
         NotifierManager::defaultManager().showTab(0, int(chatId));
         ASSERT_TRUE(waitFor([this] { return find("chatView"); }));
@@ -106,9 +133,14 @@ TEST_F(OfflineStartPhase, DISABLED_StartOfflineAndFindWhatWasSeen) {
     startDetached(Application::init(), QStringLiteral("start-up"));
     EXPECT_TRUE(waitFor([&] { return itemShowing(window()->contentItem(), "mainText", topRow); }))
         << "the chat list shows the chats of the last run";
+    EXPECT_TRUE(waitFor([this] { return offlineBarShown(); })) << "the bar says why nothing new comes";
+    saveScreenshots(QStringLiteral("offline-start-list"));
+    EXPECT_EQ(window()->title(), QStringLiteral("tavuna – offline"));
     openChat(chatId);
     EXPECT_TRUE(waitFor([&] { return itemShowing(find("chatView"), "", text); }))
         << "the chat shows its messages";
+    EXPECT_TRUE(offlineBarShown()) << "the bar stays above the conversation";
+    saveScreenshots(QStringLiteral("offline-start-chat"));
     EXPECT_FALSE(LoginManager::sid()) << "nothing came from the service";
 }
 

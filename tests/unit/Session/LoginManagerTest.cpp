@@ -187,7 +187,9 @@ TEST_F(LoginManagerTest, LogoutForgetsSessionAndCredentialsSoNoReLoginFollows) {
     signInAsAlice();
     auto &updates = UpdateManager::defaultManager();
     updates.setRunSteps({[] { return LoginManager::defaultManager().loginIfFailed(probe()); },
-                         [](const Response &) { return false; }, [] {}});
+                         [](const Response &) { return false; },
+                         [] {},
+                         {}});
     updates.startForegroundUpdates();
 
     awaitTask(logOut());

@@ -1,5 +1,6 @@
 #include "Session/UpdateManager.h"
 #include "CapturedLog.h"
+#include "Session/ConnectionState.h"
 
 #include <QCoro/QCoroSignal>
 #include <QTest>
@@ -33,14 +34,15 @@ public:
         Response answer;
         bool fail = false;
         bool finished = false;
+        bool atOnce = false;
     };
 
     UpdateManager::RunSteps steps() {
-        return {[this] { return poll(); },
+        return {[this] { return poll(false); },
                 [this](const Response &response) {
                     return response.getElement(QStringLiteral("changed")) == QJsonValue(true);
                 },
-                [this] { ++fetches; }};
+                [this] { ++fetches; }, [this] { return poll(true); }};
     }
 
     // Ends the poll with this answer (or with a thrown error) once the event loop runs.
@@ -61,9 +63,10 @@ public:
     int fetches = 0;
 
 private:
-    QCoro::Task<Response> poll() {
+    QCoro::Task<Response> poll(bool atOnce) {
         polls.push_back(std::make_unique<Poll>());
         Poll *current = polls.back().get();
+        current->atOnce = atOnce;
         co_await qCoro(current->gate.get(), &Gate::opened);
         current->finished = true;
         if (current->fail) {
@@ -79,7 +82,11 @@ Response answerWith(const char *json) {
 
 class UpdateManagerTest : public ::testing::Test {
 protected:
-    void SetUp() override { updates.setRunSteps(script.steps()); }
+    void SetUp() override {
+        updates.setRunSteps(script.steps());
+        // Online: the loop's own polls are held ones.
+        ConnectionState::defaultState().reportOutcome(Response(Response::successCode));
+    }
     void TearDown() override {
         updates.stopForegroundUpdates();
         // A poll left open would keep its run suspended past the test, and its frame would be
@@ -188,6 +195,60 @@ TEST_F(UpdateManagerTest, TheFirstTickComesOnePeriodAfterTheStart) {
     QTest::qWait(200);
     EXPECT_TRUE(script.polls.empty());
     EXPECT_TRUE(script.waitForPolls(1));
+}
+
+TEST_F(UpdateManagerTest, PollNowEndsThePauseAfterNoAnswerWithANewPoll) {
+    // Period and pause far beyond the test: only the call can bring the second poll.
+    start({.period = 10ms, .pauseAfterNoAnswer = 1h, .restartAfter = 2h});
+    ASSERT_TRUE(script.waitForPolls(1));
+    script.answer(0, Response(Response::noAnswerCode));
+    ASSERT_TRUE(script.waitUntilFinished(0));
+    ASSERT_TRUE(updates.isBusy());
+    EXPECT_EQ(ConnectionState::defaultState().state(), ConnectionState::State::offline);
+
+    updates.pollNow();
+    ASSERT_TRUE(script.waitForPolls(2));
+    EXPECT_FALSE(script.polls[0]->atOnce);
+    EXPECT_TRUE(script.polls[1]->atOnce) << "a poll the service answers without holding it";
+    script.answer(1, answerWith(R"({"status":{"code":0},"changed":true})"));
+    ASSERT_TRUE(script.waitUntilFinished(1));
+    EXPECT_EQ(ConnectionState::defaultState().state(), ConnectionState::State::online);
+    EXPECT_EQ(script.fetches, 1) << "what changed meanwhile is fetched";
+    // The loop goes on with held polls.
+    ASSERT_TRUE(script.waitForPolls(3));
+    EXPECT_FALSE(script.polls[2]->atOnce);
+}
+
+TEST_F(UpdateManagerTest, AGivenUpPollThatEndsLateDoesNotSpeakForTheConnection) {
+    start({.period = 1h, .pauseAfterNoAnswer = 1h, .restartAfter = 2h});
+    updates.pollNow();
+    ASSERT_TRUE(script.waitForPolls(1));
+    updates.pollNow();
+    ASSERT_TRUE(script.waitForPolls(2));
+    script.answer(1, answerWith(R"({"status":{"code":0}})"));
+    ASSERT_TRUE(script.waitUntilFinished(1));
+    script.answer(0, Response(Response::noAnswerCode));
+    ASSERT_TRUE(script.waitUntilFinished(0));
+    EXPECT_EQ(ConnectionState::defaultState().state(), ConnectionState::State::online);
+}
+
+TEST_F(UpdateManagerTest, PollNowBeforeTheStartDoesNothing) {
+    updates.pollNow();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(script.polls.empty());
+    EXPECT_FALSE(updates.isRunning());
+}
+
+TEST_F(UpdateManagerTest, WhileOfflineTheLoopsOwnPollsAreAnsweredAtOnce) {
+    start({.period = 10ms, .pauseAfterNoAnswer = 10ms, .restartAfter = 60s});
+    ASSERT_TRUE(script.waitForPolls(1));
+    EXPECT_FALSE(script.polls[0]->atOnce);
+    script.answer(0, Response(Response::noAnswerCode));
+    ASSERT_TRUE(script.waitForPolls(2));
+    EXPECT_TRUE(script.polls[1]->atOnce) << "a held poll would hide the service's return";
+    script.answer(1, answerWith(R"({"status":{"code":0}})"));
+    ASSERT_TRUE(script.waitForPolls(3));
+    EXPECT_FALSE(script.polls[2]->atOnce) << "online again: held polls";
 }
 
 } // namespace
