@@ -32,7 +32,7 @@ std::unique_ptr<FileOpenDialog> FileOpenDialog::install(std::unique_ptr<FileOpen
 }
 
 QString FileOpenDialog::startFolder(Kind kind) {
-    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     if (kind == Kind::picture && !pictures.isEmpty() && QFileInfo(pictures).isDir())
         return pictures;
     return QDir::homePath();
