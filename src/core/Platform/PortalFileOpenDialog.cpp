@@ -132,7 +132,7 @@ QCoro::Task<std::optional<QStringList>> PortalFileOpenDialog::askPortal(Kind kin
                                   << handle.error().message();
         co_return std::nullopt;
     }
-    // Portals before version 0.9 ignore the token and name the request themselves.
+    // Older portals ignore the token and name the request themselves.
     if (!request.listenAt(handle.value().path()))
         co_return std::nullopt;
 
