@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -29,6 +30,8 @@ enum class Behaviour {
     answer,      // takes the request, then sends a Response with `response` and `results`
     refuse,      // an error reply: the request is not taken
     leaveTheBus, // takes the request, then drops its name without a Response
+    ownPath,     // names the request itself, as older portals do, and answers on that path until the
+                 // choice is over: the client can only listen there once it has the reply
 };
 
 class FakeFileChooser : public QObject, protected QDBusContext {
@@ -40,6 +43,7 @@ public:
     uint response = 0;
     QVariantMap results;
 
+    QTimer repeat;
     int calls = 0;
     QString title;
     QVariantMap options;
@@ -56,8 +60,11 @@ public slots:
         }
         // The path a portal gives a request: the caller's unique name and its token.
         QString sender = message().service().mid(1).replace('.', '_');
-        requestPath = QStringLiteral("%1/request/%2/%3")
-                          .arg(portalPath, sender, askedOptions.value("handle_token").toString());
+        requestPath =
+            QStringLiteral("%1/request/%2/%3")
+                .arg(portalPath, sender,
+                     behaviour == Behaviour::ownPath ? QStringLiteral("own_name")
+                                                     : askedOptions.value("handle_token").toString());
         setDelayedReply(true);
         connection().send(message().createReply(QVariant::fromValue(QDBusObjectPath(requestPath))));
         if (behaviour == Behaviour::leaveTheBus) {
@@ -67,6 +74,11 @@ public slots:
         auto signal = QDBusMessage::createSignal(requestPath, "org.freedesktop.portal.Request", "Response");
         signal << response << results;
         connection().send(signal);
+        if (behaviour == Behaviour::ownPath) {
+            QDBusConnection sending = connection();
+            connect(&repeat, &QTimer::timeout, this, [sending, signal]() mutable { sending.send(signal); });
+            repeat.start(10);
+        }
         return {};
     }
 };
@@ -195,6 +207,16 @@ TEST_F(PortalFileChooser, ACancelEmptiesTheSelectionAndOpensNoOtherDialog) {
     EXPECT_FALSE(manager.hasSelectedFiles());
     EXPECT_EQ(successes, 2);
     EXPECT_EQ(errors, 0);
+    EXPECT_EQ(fallback.opened, 0);
+}
+
+TEST_F(PortalFileChooser, AnOlderPortalThatNamesItsOwnRequestIsHeardToo) {
+    FakePortal portal;
+    portal.chooser.behaviour = Behaviour::ownPath;
+    portal.chooser.results = {{"uris", QStringList{file("a.png")}}};
+    choose();
+    EXPECT_EQ(manager.getSelectedFilenames(), QStringList{"a.png"});
+    EXPECT_EQ(successes, 1);
     EXPECT_EQ(fallback.opened, 0);
 }
 
