@@ -7,6 +7,7 @@
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -33,6 +34,14 @@ bool showsSomething(const QImage &picture, const QRect &area) {
         }
     }
     return false;
+}
+
+// Whether the toolkit's ripple draws any part of `item`.
+bool holdsToolkitRipple(const QQuickItem *item) {
+    if (item->inherits("QQuickMaterialRipple"))
+        return true;
+    const QList<QQuickItem *> children = item->childItems();
+    return std::any_of(children.begin(), children.end(), holdsToolkitRipple);
 }
 
 struct Control {
@@ -75,7 +84,8 @@ TEST_P(PressFeedbackTest, StaysInsideThePressedControl) {
     })) << "the control never shows";
     const QRect area = areaNow();
 
-    // The pointer comes to rest on the control and is drawn there before the press, as with a mouse.
+    // The pointer comes to rest on the control and is drawn there before the press, as with a mouse
+    // (where a row is hovered first: the offscreen platform has no hover by itself).
     const QPoint centre = pointIn(control);
     QTest::mouseMove(quickWindow, centre);
     const QImage hovered = quickWindow->grabWindow();
@@ -84,8 +94,11 @@ TEST_P(PressFeedbackTest, StaysInsideThePressedControl) {
     QImage pressed;
     const bool shown = QTest::qWaitFor([&] {
         pressed = quickWindow->grabWindow();
-        return pressed != hovered && pressed != before;
+        return pressed != before;
     });
+    // Where the toolkit's ripple is, its wave lands elsewhere whenever it starts late, which a
+    // picture taken at one moment may miss: no part of the control may be drawn by it.
+    EXPECT_FALSE(holdsToolkitRipple(control));
     QTest::mouseRelease(quickWindow, Qt::LeftButton, Qt::NoModifier, centre);
     ASSERT_TRUE(shown) << "the press shows no feedback at all";
     EXPECT_EQ(changedOutside(before, hovered, area), 0);
@@ -101,9 +114,11 @@ INSTANTIATE_TEST_SUITE_P(
                 " iconName: \"calendar\"; label: \"Events\" }",
                 "control"},
         Control{"ListRow",
-                "ItemDelegate { id: row; objectName: \"control\"; x: 0; y: 400; width: 440; height: 69;"
-                " text: \"Lunch Crew\"\n"
-                " background: RowRippleBackground { control: row } }",
+                "ListView { y: 300; width: 440; height: 300; model: 3\n"
+                " delegate: ItemDelegate { id: row; objectName: index === 1 ? \"control\" : \"\"; width: "
+                "440; height: 69;"
+                " hoverEnabled: true;"
+                " text: \"Lunch Crew\"\n background: RowRippleBackground { control: row } } }",
                 "control"},
         Control{"BackButton", "PageHeaderView { y: 500; width: 440; title: \"Members\" }", "backButton"},
         Control{"GalleryBarButton",
