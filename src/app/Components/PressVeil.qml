@@ -9,12 +9,12 @@ import QtQuick.Templates as T
 Item {
     id: veil
 
-    required property T.Control control
+    property T.Control control
     property bool round: false
     readonly property bool down: (control as T.AbstractButton)?.down ?? (control as T.ComboBox)?.down ?? false
 
-    implicitWidth: round ? control.Material.touchTarget : 0
-    implicitHeight: round ? control.Material.touchTarget : 0
+    implicitWidth: round && control ? control.Material.touchTarget : 0
+    implicitHeight: round && control ? control.Material.touchTarget : 0
 
     Rectangle {
         objectName: "pressVeil"
@@ -22,7 +22,7 @@ Item {
         width: veil.round ? Math.min(parent.width, parent.height) : parent.width
         height: veil.round ? width : parent.height
         radius: veil.round ? width / 2 : 0
-        visible: veil.control.enabled && (veil.down || veil.control.hovered || veil.control.visualFocus)
-        color: veil.control.Material.rippleColor
+        visible: veil.control !== null && veil.control.enabled && (veil.down || veil.control.hovered || veil.control.visualFocus)
+        color: veil.control ? veil.control.Material.rippleColor : "transparent"
     }
 }

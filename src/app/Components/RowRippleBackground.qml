@@ -12,9 +12,11 @@ Item {
     Loader {
         anchors.fill: parent
         active: root.control !== null && (root.control.down || root.control.hovered || root.control.visualFocus)
-        sourceComponent: PressVeil {
-            objectName: "rowRipple"
-            control: root.control
+        source: "PressVeil.qml"
+        onLoaded: {
+            const veil = item as PressVeil
+            veil.objectName = "rowRipple"
+            veil.control = root.control
         }
     }
 }
