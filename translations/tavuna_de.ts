@@ -198,6 +198,25 @@
     </message>
 </context>
 <context>
+    <name>PortalFileOpenDialog</name>
+    <message>
+        <source>Pictures</source>
+        <translation>Bilder</translation>
+    </message>
+    <message>
+        <source>All files</source>
+        <translation>Alle Dateien</translation>
+    </message>
+    <message>
+        <source>Choose a picture</source>
+        <translation>Bild auswählen</translation>
+    </message>
+    <message>
+        <source>Choose files</source>
+        <translation>Dateien auswählen</translation>
+    </message>
+</context>
+<context>
     <name>GroupSettingsViewController</name>
     <message>
         <source>Create group</source>

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Tavuna
 
@@ -10,6 +11,11 @@ Button {
     Layout.rightMargin: Theme.boxPadding.medium
     Layout.bottomMargin: Theme.boxPadding.small
     flat: true
+    background: PressVeil {
+        control: button
+        implicitWidth: 64
+        implicitHeight: button.Material.buttonHeight
+    }
     contentItem: StyledText {
         text: button.text
         textStyle: Theme.text.alertButton

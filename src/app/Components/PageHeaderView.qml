@@ -25,7 +25,7 @@ AppBarView {
         anchors.leftMargin: Theme.boxPadding.small
         spacing: Theme.boxPadding.medium
 
-        ToolButton {
+        IconButton {
             objectName: "backButton"
             anchors.verticalCenter: parent.verticalCenter
             onClicked: header.backRequested()

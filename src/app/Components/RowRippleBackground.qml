@@ -1,10 +1,9 @@
 import QtQuick
 import QtQuick.Templates as T
+import Tavuna
 
-// The tap feedback of a list row: Material's ripple, made only while the row is hovered, pressed or
-// focused. Drawn without a GPU, a ripple keeps a square picture as wide as its row, and a list that
-// gave every row one held megabytes for feedback nobody saw. Hovering comes before a click, so the
-// ripple is there when the press starts its wave.
+// The tap feedback of a list row, made only while the row is hovered, pressed or focused: a list
+// of many rows keeps no feedback item for each. The feedback is drawn in place (PressVeil says why).
 Item {
     id: root
 
@@ -13,7 +12,11 @@ Item {
     Loader {
         anchors.fill: parent
         active: root.control !== null && (root.control.down || root.control.hovered || root.control.visualFocus)
-        source: "RowRipple.qml"
-        onLoaded: (item as RowRipple).control = root.control
+        source: "PressVeil.qml"
+        onLoaded: {
+            const veil = item as PressVeil
+            veil.objectName = "rowRipple"
+            veil.control = root.control
+        }
     }
 }

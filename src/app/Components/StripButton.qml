@@ -3,7 +3,7 @@ import QtQuick.Controls
 import Tavuna
 
 // The cancel button at the end of the composer's strips.
-ToolButton {
+IconButton {
     implicitWidth: Theme.element.fileAttachmentIcons + 2 * Theme.boxPadding.medium
     implicitHeight: implicitWidth
 

@@ -13,7 +13,7 @@ AppBarView {
     signal backRequested
     signal menuRequested(Item button)
 
-    ToolButton {
+    IconButton {
         id: back
 
         objectName: "backButton"
@@ -70,7 +70,7 @@ AppBarView {
         }
     }
 
-    ToolButton {
+    IconButton {
         id: menu
 
         objectName: "chatMenuButton"

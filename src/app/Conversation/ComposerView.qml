@@ -90,7 +90,7 @@ Rectangle {
             }
         }
 
-        ToolButton {
+        IconButton {
             objectName: "attachButton"
             visible: !root.composer.showProgress
             enabled: !root.composer.sending

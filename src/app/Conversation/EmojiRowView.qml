@@ -13,7 +13,7 @@ Row {
     Repeater {
         model: row.emoji
 
-        delegate: ToolButton {
+        delegate: IconButton {
             id: button
 
             required property string modelData

@@ -3,7 +3,7 @@ import QtQuick.Controls
 import Tavuna
 
 // An icon button of the gallery's app bar, with its tool tip while the pointer rests on it.
-ToolButton {
+IconButton {
     id: button
 
     property string iconName

@@ -108,14 +108,15 @@ Rectangle {
                         ? (Theme.switchThumbOn.valid ? Theme.switchThumbOn : toggleControl.Material.switchCheckedHandleColor)
                         : (Theme.switchThumbOff.valid ? Theme.switchThumbOff : toggleControl.Material.switchUncheckedHandleColor)
 
-                Ripple {
+                // Drawn in place, as PressVeil explains.
+                Rectangle {
                     // Centred on the handle, which Material places like this.
                     x: Math.max(0, Math.min(parent.width - 20, toggleControl.visualPosition * parent.width - 10)) + 10 - width / 2
                     y: (parent.height - height) / 2
                     width: Theme.scaled(28)
                     height: Theme.scaled(28)
-                    pressed: toggleControl.pressed
-                    active: enabled && (toggleControl.down || toggleControl.visualFocus || toggleControl.hovered)
+                    radius: width / 2
+                    visible: toggleControl.enabled && (toggleControl.down || toggleControl.visualFocus || toggleControl.hovered)
                     color: toggleControl.checked ? toggleControl.Material.highlightedRippleColor : toggleControl.Material.rippleColor
                 }
             }
@@ -146,6 +147,11 @@ Rectangle {
             topInset: 0
             bottomInset: 0
             flat: true
+            background: PressVeil {
+                control: selectControl
+                implicitWidth: 120
+                implicitHeight: selectControl.Material.buttonHeight
+            }
             popup.background: PopupBackground {
                 radius: 2
             }

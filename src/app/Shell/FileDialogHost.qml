@@ -2,9 +2,10 @@ import QtQuick
 import QtQuick.Dialogs
 import Tavuna
 
-// The window's file-open dialog, opened whenever a screen chooses files (any number). Attachments
-// may be of any type and start in the home folder; a picture starts in the pictures folder with
-// images offered first. Never the folder the program was started from.
+// The window's own file-open dialog, opened when a screen chooses files (any number) and the desktop
+// has no file chooser of its own to offer. Attachments may be of any type and start in the home
+// folder; a picture starts in the pictures folder with images offered first. Never the folder the
+// program was started from.
 Item {
     id: host
 

@@ -1,12 +1,13 @@
 #include "FileDialogRequests.h"
 
+#include "Platform/PortalFileOpenDialog.h"
+
 #include <QCoro/QCoroSignal>
-#include <QDir>
-#include <QFileInfo>
+#include <QGuiApplication>
 #include <QQmlContext>
 #include <QQmlProperty>
 #include <QQuickWindow>
-#include <QStandardPaths>
+#include <QWindow>
 #include <stdexcept>
 
 FileDialogRequests &FileDialogRequests::instance() {
@@ -20,8 +21,24 @@ FileDialogRequests *FileDialogRequests::create(QQmlEngine *, QJSEngine *) {
     return requests;
 }
 
+namespace {
+// The window the desktop's chooser is shown over, in the portal's notation; only X11 windows can
+// be named without asking the compositor first.
+QString parentWindowForPortal() {
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return {};
+    QWindow *window = QGuiApplication::focusWindow();
+    for (QWindow *topLevel : QGuiApplication::topLevelWindows()) {
+        if (!window && topLevel->isVisible())
+            window = topLevel;
+    }
+    return window ? QStringLiteral("x11:%1").arg(window->winId(), 0, 16) : QString();
+}
+} // namespace
+
 void FileDialogRequests::installAsFileOpenDialog() {
-    FileOpenDialog::install(std::make_unique<QuickFileOpenDialog>());
+    FileOpenDialog::install(std::make_unique<PortalFileOpenDialog>(
+        QDBusConnection::sessionBus(), std::make_unique<QuickFileOpenDialog>(), parentWindowForPortal));
 }
 
 void FileDialogRequests::finish(const QList<QUrl> &files) {
@@ -45,10 +62,7 @@ void FileDialogRequests::drawDialogsFlat(QQuickItem *item) {
 }
 
 QUrl FileDialogRequests::startFolder(FileOpenDialog::Kind kind) {
-    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-    if (kind == FileOpenDialog::Kind::picture && !pictures.isEmpty() && QFileInfo(pictures).isDir())
-        return QUrl::fromLocalFile(pictures);
-    return QUrl::fromLocalFile(QDir::homePath());
+    return QUrl::fromLocalFile(FileOpenDialog::startFolder(kind));
 }
 
 QCoro::Task<QStringList> QuickFileOpenDialog::chooseFiles(Kind kind) {

@@ -19,7 +19,8 @@ class FileDialogRequests : public QObject {
 public:
     static FileDialogRequests &instance();
     static FileDialogRequests *create(QQmlEngine *, QJSEngine *);
-    // Makes the window's dialog the one the file selection opens.
+    // Makes the desktop's file chooser the one the file selection opens, with the window's own
+    // dialog where the desktop has none.
     static void installAsFileOpenDialog();
 
     bool hasHost() const { return _hosts > 0; }

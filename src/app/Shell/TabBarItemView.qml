@@ -16,8 +16,13 @@ Item {
     signal clicked
 
     ItemDelegate {
+        id: button
+
         anchors.fill: parent
         onClicked: item.clicked()
+        background: PressVeil {
+            control: button
+        }
     }
 
     IconView {

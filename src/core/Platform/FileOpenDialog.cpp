@@ -1,5 +1,8 @@
 #include "Platform/FileOpenDialog.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <stdexcept>
 
 namespace {
@@ -26,4 +29,11 @@ FileOpenDialog &FileOpenDialog::current() {
 
 std::unique_ptr<FileOpenDialog> FileOpenDialog::install(std::unique_ptr<FileOpenDialog> dialog) {
     return std::exchange(installedDialog(), std::move(dialog));
+}
+
+QString FileOpenDialog::startFolder(Kind kind) {
+    QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (kind == Kind::picture && !pictures.isEmpty() && QFileInfo(pictures).isDir())
+        return pictures;
+    return QDir::homePath();
 }

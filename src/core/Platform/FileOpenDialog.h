@@ -18,6 +18,10 @@ public:
     // images first and opens where pictures are kept.
     enum class Kind { anyFile, picture };
 
+    // Where a dialog starts: the pictures folder for a picture, the home folder otherwise (and
+    // when there is no pictures folder); never the folder the program was started from.
+    static QString startFolder(Kind kind);
+
     // Lets the user choose any number of files; completes with their local paths, empty when the
     // dialog was cancelled. Throws std::exception when the dialog cannot be shown.
     virtual QCoro::Task<QStringList> chooseFiles(Kind kind) = 0;
