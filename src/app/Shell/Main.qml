@@ -15,9 +15,15 @@ ApplicationWindow {
         id: placement
     }
 
+    UnreadTitle {
+        id: unreadTitle
+
+        window: window
+    }
+
     // The placement shows the window once it has its geometry.
     visible: false
-    title: "tavuna"
+    title: unreadTitle.prefix + "tavuna"
 
     Material.theme: Theme.dark ? Material.Dark : Material.Light
     Material.primary: Theme.primary
