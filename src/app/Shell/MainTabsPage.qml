@@ -177,6 +177,8 @@ Item {
         }
     }
 
+    NavigationShortcuts {}
+
     Component.onCompleted: Navigation.attach(stack, page.model, page)
     Component.onDestruction: Navigation.detach(stack)
 }

@@ -122,6 +122,31 @@ QtObject {
         if (tabs)
             tabs.currentIndex = index;
     }
+    // A tab chosen from the keyboard: beside the list the open page stays, in the single column the
+    // pages above the tabs close so that the tab shows.
+    function selectTab(index) {
+        if (!tabs)
+            return;
+        if (twoPanes)
+            tabs.currentIndex = index;
+        else
+            showTab(index);
+    }
+    // The next (1) or previous (-1) of the four tabs, around the end.
+    function cycleTab(step) {
+        if (tabs)
+            selectTab((tabs.currentIndex + step + 4) % 4);
+    }
+    // The chat above or below the open one in the chat list (only chats with unread messages when
+    // `unreadOnly`); with none open, the first. Nothing happens at either end of the list.
+    function openNeighbourChat(step, unreadOnly) {
+        const chatId = ChatSequence.neighbour(shownChatId, step, unreadOnly);
+        if (chatId === 0)
+            return null;
+        if (tabs)
+            tabs.currentIndex = 0;
+        return openChat(chatId);
+    }
     function push(page, properties) {
         return stack ? stack.push(page, properties === undefined ? {} : properties) : null;
     }

@@ -1,7 +1,6 @@
 // The main window beside and below 900 px of width, on a real window system against the local
 // service: the chat list and the open page side by side, the single column, and a resize across.
-#include "MainWindowFixture.h"
-#include "OnPrivateDisplay.h"
+#include "TwoPanesFixture.h"
 
 #include "ChatListPaneWidth.h"
 
@@ -16,73 +15,7 @@
 
 namespace {
 
-class TwoPanesWindowTest : public MainWindowTest {
-protected:
-    void SetUp() override {
-        if (!onPrivateDisplay())
-            return;
-        ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
-        MainWindowTest::SetUp();
-    }
-    void TearDown() override {
-        if (onPrivateDisplay())
-            MainWindowTest::TearDown();
-    }
-
-    void openSignedIn(int width) {
-        openWindow();
-        signInThroughForm(0);
-        resizeTo(width);
-        ASSERT_TRUE(waitFor([this] { return !chatRows().isEmpty(); }));
-    }
-    void resizeTo(int width) {
-        window()->resize(width, 800);
-        ASSERT_TRUE(waitFor([&] { return find("mainTabs")->width() == width; })) << find("mainTabs")->width();
-    }
-
-    // The chat rows shown in the list, top to bottom.
-    QList<QQuickItem *> chatRows() const {
-        QList<QQuickItem *> rows;
-        collectRows(find("tabsPane"), rows);
-        std::sort(rows.begin(), rows.end(), [](QQuickItem *a, QQuickItem *b) {
-            return a->mapToScene({0, 0}).y() < b->mapToScene({0, 0}).y();
-        });
-        return rows;
-    }
-    static void collectRows(QQuickItem *item, QList<QQuickItem *> &rows) {
-        for (QQuickItem *child : item->childItems()) {
-            if (QByteArray(child->metaObject()->className()).startsWith("ListItemView") && child->isVisible())
-                rows.append(child);
-            collectRows(child, rows);
-        }
-    }
-    static qint64 chatOf(QQuickItem *row) {
-        return qint64(row->parentItem()->property("entityId").toDouble());
-    }
-
-    // Clicks the row and waits for its chat on top of the pages, the pages at rest.
-    QQuickItem *openRow(int index) {
-        QQuickItem *row = chatRows().value(index);
-        EXPECT_TRUE(row);
-        if (!row)
-            return nullptr;
-        const qint64 chatId = chatOf(row);
-        click(row);
-        QQuickItem *chat = nullptr;
-        EXPECT_TRUE(waitFor([&] {
-            chat = shownPage();
-            return chat && chat->objectName() == "chatView" &&
-                   chat->property("chatId").toLongLong() == chatId && !stack()->property("busy").toBool();
-        }));
-        return chat;
-    }
-    QQuickItem *stack() const { return find("pageStack"); }
-    QQuickItem *shownPage() const { return qvariant_cast<QQuickItem *>(stack()->property("currentItem")); }
-    static QRectF sceneRect(QQuickItem *item) {
-        return QRectF(item->mapToScene({0, 0}), QSizeF(item->width(), item->height()));
-    }
-    bool twoPanes() const { return find("mainTabs")->property("twoPanes").toBool(); }
-};
+using TwoPanesWindowTest = TwoPanesTest;
 
 TEST_F(TwoPanesWindowTest, at1400TheListAndTheChatStandSideBySideAndAClickChangesOnlyTheRightPane) {
     if (!onPrivateDisplay())
