@@ -16,7 +16,7 @@ class WindowPlacement : public QObject {
     QML_ELEMENT
 
 public:
-    static constexpr QSize preferredSize{1100, 760};
+    static constexpr QSize preferredSize{960, 760};
     static constexpr QSize smallestSize{320, 400};
     // Room for the title bar and borders the window manager adds outside the window's own area.
     static constexpr int frameAllowance = 48;

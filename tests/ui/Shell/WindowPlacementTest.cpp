@@ -20,11 +20,11 @@ TEST(WindowPlacementGeometry, theOpeningGeometryFitsTheFreeAreaAndKeepsAStoredPl
     };
     const Case cases[] = {
         {"first start on a large screen: the preferred size in the middle", QRect(0, 0, 2560, 1440),
-         std::nullopt, QRect(730, frame + (1440 - frame - 760) / 2, 1100, 760)},
+         std::nullopt, QRect(800, frame + (1440 - frame - 760) / 2, 960, 760)},
         {"first start at 150 % on 1920 × 1080: the height the free area has", QRect(0, 0, 1280, 720),
-         std::nullopt, QRect(90, frame, 1100, 720 - frame)},
+         std::nullopt, QRect(160, frame, 960, 720 - frame)},
         {"a panel at the top takes its part", QRect(0, 32, 1280, 688), std::nullopt,
-         QRect(90, 32 + frame, 1100, 688 - frame)},
+         QRect(160, 32 + frame, 960, 688 - frame)},
         {"a small screen: everything it has", QRect(0, 0, 800, 600), std::nullopt,
          QRect(0, frame, 800, 600 - frame)},
         {"stored and fitting: kept", QRect(0, 0, 1920, 1080), QRect(200, 150, 1400, 900),
@@ -99,7 +99,7 @@ TEST_F(MainWindowTest, atScale150OnA1080ScreenTheWholeWindowIsOnTheScreen) {
     QQuickItem *tabBar = find("tabBar");
     ASSERT_TRUE(tabBar);
     EXPECT_LE(tabBar->mapToScene(QPointF(0, tabBar->height())).y(), window()->height());
-    EXPECT_TRUE(find("mainTabs")->property("twoPanes").toBool()) << "1100 of the 1280 logical pixels";
+    EXPECT_TRUE(find("mainTabs")->property("twoPanes").toBool()) << "960 of the 1280 logical pixels";
 }
 
 } // namespace
