@@ -3,6 +3,7 @@
 // click on a list row does (Navigation.openChat) and prints:
 //   - the time from the request to the first frame on screen that shows the chat's newest
 //     messages, for 50 different chats and for the 10,000-message chat opened again and again,
+//   - the process CPU time of the same stretch, steadier than the wall clock on a busy machine,
 //   - the resident memory before and after the 50 chats.
 // Run it under a display (bench/pane_switch.sh starts Xvfb).
 
@@ -23,6 +24,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -49,6 +51,14 @@ QQuickItem *findByName(QQuickItem *item, const QString &name) {
     return nullptr;
 }
 
+// CPU time of the whole process (the GUI and the render thread), in milliseconds: on a busy machine
+// it says more about the work an opening took than the wall clock.
+double processCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
 double percentile(std::vector<double> values, double p) {
     if (values.empty())
         return 0;
@@ -56,10 +66,11 @@ double percentile(std::vector<double> values, double p) {
     return values.at(std::min(values.size() - 1, size_t(p * double(values.size()))));
 }
 
-void print(const char *what, const std::vector<double> &times) {
-    std::printf("%s: %zu opened, median %.1f ms, p90 %.1f ms, worst %.1f ms\n", what, times.size(),
-                percentile(times, 0.5), percentile(times, 0.9),
-                *std::max_element(times.begin(), times.end()));
+void print(const char *what, const std::vector<double> &times, const std::vector<double> &cpu) {
+    std::printf(
+        "%s: %zu opened, median %.1f ms, p90 %.1f ms, worst %.1f ms; CPU median %.1f ms, p90 %.1f ms\n", what,
+        times.size(), percentile(times, 0.5), percentile(times, 0.9),
+        *std::max_element(times.begin(), times.end()), percentile(cpu, 0.5), percentile(cpu, 0.9));
 }
 
 // The messages of the smaller chats, a few minutes apart, the newest now.
@@ -117,7 +128,8 @@ int main(int argc, char **argv) {
         order.push_back(1 + round);
     }
 
-    std::vector<double> smallTimes, largeTimes;
+    std::vector<double> smallTimes, largeTimes, smallCpu, largeCpu;
+    double cpuAtRequest = 0;
     double memoryBefore = 0, memoryAfterFirst = 0, memoryAfterSwitches = 0;
     size_t next = 0;
     bool waiting = false;
@@ -131,8 +143,8 @@ int main(int argc, char **argv) {
         if (next == size_t(switches))
             memoryAfterSwitches = residentMiB();
         if (next == order.size()) {
-            print("a chat of 60 messages", smallTimes);
-            print("the chat of 10000 messages", largeTimes);
+            print("a chat of 60 messages", smallTimes, smallCpu);
+            print("the chat of 10000 messages", largeTimes, largeCpu);
             std::printf(
                 "resident memory: %.1f MiB before, %.1f MiB after the first chat, %.1f MiB after %d chats "
                 "(%+.1f MiB), %.1f MiB at the end\n",
@@ -142,6 +154,7 @@ int main(int argc, char **argv) {
             return;
         }
         clock.start();
+        cpuAtRequest = processCpuMs();
         QVariant opened;
         QMetaObject::invokeMethod(window, "open", Q_RETURN_ARG(QVariant, opened),
                                   Q_ARG(QVariant, double(order[next])));
@@ -166,11 +179,15 @@ int main(int argc, char **argv) {
             return;
         }
         const double elapsed = double(clock.nsecsElapsed()) / 1e6;
+        const double cpu = processCpuMs() - cpuAtRequest;
         const bool first = next < size_t(switches);
-        if (order[next] == ConversationData::chatId)
+        if (order[next] == ConversationData::chatId) {
             largeTimes.push_back(elapsed);
-        else if (first)
+            largeCpu.push_back(cpu);
+        } else if (first) {
             smallTimes.push_back(elapsed);
+            smallCpu.push_back(cpu);
+        }
         ++next;
         waiting = false;
         // A moment between the openings, as between two clicks.
