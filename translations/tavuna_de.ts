@@ -322,6 +322,13 @@
     </message>
 </context>
 <context>
+    <name>NoChatSelectedView</name>
+    <message>
+        <source>Select a chat to start</source>
+        <translation>Wähle einen Chat aus</translation>
+    </message>
+</context>
+<context>
     <name>MainTitleModel</name>
     <message>
         <source>Loading data</source>

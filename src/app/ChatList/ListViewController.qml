@@ -58,6 +58,8 @@ Item {
             required property string actionIcon
             required property bool isUser
             readonly property bool opensChat: (entry.ListView.view.model as EntityListModel).kind === EntityListModel.Chats
+            // The chat open beside the list is marked in it.
+            readonly property bool isOpen: entry.opensChat && Navigation.twoPanes && Navigation.shownChatId === entry.entityId
 
             width: ListView.view.width
             padding: 0
@@ -84,6 +86,13 @@ Item {
             contentItem: Item {
             }
 
+            Rectangle {
+                objectName: "openChatMark"
+                anchors.fill: parent
+                visible: entry.isOpen
+                color: Theme.primary
+                opacity: 0.14
+            }
             ListItemView {
                 id: itemRow
                 anchors.fill: parent

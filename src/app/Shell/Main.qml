@@ -9,18 +9,21 @@ import Tavuna
 ApplicationWindow {
     id: window
 
-    // The first size fits the screen's free area, title bar included, whatever the scale factor:
-    // 760 at 150 % is more than a 1080 screen has.
-    readonly property int frameAllowance: 48
-    readonly property int fittingHeight: Math.min(Screen.height, Screen.desktopAvailableHeight) - frameAllowance
-    readonly property int fittingWidth: Math.min(Screen.width, Screen.desktopAvailableWidth)
+    // Size and place: fitting the screen's free area at the first start (760 at 150 % is more than
+    // a 1080 screen has), then as the user left them.
+    WindowPlacement {
+        id: placement
+    }
 
-    width: Math.min(440, fittingWidth)
-    height: Math.min(760, fittingHeight)
-    minimumWidth: Math.min(320, fittingWidth)
-    minimumHeight: Math.min(400, fittingHeight)
-    visible: true
-    title: windowTitleModel.windowTitle
+    UnreadTitle {
+        id: unreadTitle
+
+        window: window
+    }
+
+    // The placement shows the window once it has its geometry.
+    visible: false
+    title: unreadTitle.prefix + windowTitleModel.windowTitle
 
     Material.theme: Theme.dark ? Material.Dark : Material.Light
     Material.primary: Theme.primary
@@ -46,4 +49,6 @@ ApplicationWindow {
     FileDialogHost {}
 
     WheelScrolling {}
+
+    Component.onCompleted: placement.place(window)
 }

@@ -5,28 +5,41 @@ import QtQuick.Layouts
 import Tavuna
 
 // The signed-in part of the main window: app bar, the selected tab with the tab bar below it, and
-// the pages (a chat, a new chat) pushed above all of it through Navigation.
+// the pages (a chat, a new chat) opened through Navigation. From 900 px of width the tabs keep a
+// pane on the left and the pages open beside them; below that the pages cover the tabs.
 Item {
     id: page
 
     required property MainViewModel model
+    // The logical width from which the list and the open page stand side by side.
+    readonly property int twoPanesFrom: 900
+    readonly property bool twoPanes: width >= twoPanesFrom
 
     objectName: "mainTabs"
 
+    ChatListPaneWidth {
+        id: paneWidth
+    }
+
+    // Above both panes: whether the service can be reached.
     ConnectionBarView {
         id: connectionBar
 
         width: parent.width
     }
 
-    StackView {
-        id: stack
+    // The tabs stay drawn under a page only while it slides in or out.
+    Item {
+        id: tabsPane
 
-        objectName: "pageStack"
-        anchors.fill: parent
-        anchors.topMargin: connectionBar.height
+        objectName: "tabsPane"
+        y: connectionBar.height
+        width: page.twoPanes ? paneWidth.width : page.width
+        height: page.height - y
+        visible: page.twoPanes || stack.depth <= 1 || stack.busy
 
-        initialItem: Page {
+        Page {
+            anchors.fill: parent
             header: AppBarView {
 
                 ListImageView {
@@ -148,6 +161,34 @@ Item {
         }
     }
 
-    Component.onCompleted: Navigation.attach(stack, page.model)
+    PaneDivider {
+        id: divider
+
+        visible: page.twoPanes
+        x: tabsPane.width
+        y: connectionBar.height
+        height: page.height - y
+        paneWidth: paneWidth
+    }
+
+    StackView {
+        id: stack
+
+        objectName: "pageStack"
+        x: page.twoPanes ? divider.x + divider.width : 0
+        y: connectionBar.height
+        width: page.width - x
+        height: page.height - y
+        clip: page.twoPanes
+        visible: page.twoPanes || depth > 1 || busy
+
+        initialItem: NoChatSelectedView {
+            shown: page.twoPanes
+        }
+    }
+
+    NavigationShortcuts {}
+
+    Component.onCompleted: Navigation.attach(stack, page.model, page)
     Component.onDestruction: Navigation.detach(stack)
 }

@@ -10,6 +10,7 @@ Item {
         id: applicationRoot
 
         onThemeKeyChanged: {
+            Navigation.keepOpenChat();
             loader.active = false;
             loader.active = true;
         }

@@ -5,6 +5,7 @@
 #include "FakeWindowLauncher.h"
 
 #include "ChatController.h"
+#include "ChatListPaneWidth.h"
 #include "ComposerController.h"
 #include "EntityManagers/ChatManager.h"
 #include "EventBus/NotifierManager.h"
@@ -26,7 +27,8 @@ protected:
         MainWindowTest::SetUp();
         openWindow();
         signInThroughForm(0);
-        window()->resize(1000, 600);
+        // Pages open beside the chat list (and its divider): they are 1000 × 600.
+        window()->resize(1000 + ChatListPaneWidth::defaultWidth + 1, 600);
     }
 
     // The thumbnail of the picture with that file name in the open conversation, or null.
@@ -76,7 +78,7 @@ TEST_F(GalleryWindowTest, aTappedPictureIsFittedOnItsPageAndGoesToTheViewerAndTh
             QQuickItem *cell = thumbnail("Whiteboard.png");
             const QPointF centre =
                 cell ? cell->mapToScene(QPointF(cell->width() / 2, cell->height() / 2)) : QPointF(-1, -1);
-            return cell && QRectF(0, 0, 1000, 600).contains(centre);
+            return cell && QRectF(0, 0, window()->width(), 600).contains(centre);
         },
         30000));
 
@@ -114,7 +116,7 @@ TEST_F(GalleryWindowTest, aTappedPictureIsFittedOnItsPageAndGoesToTheViewerAndTh
     EXPECT_FALSE(link.queryItemValue("id").isEmpty());
 
     // A notch of the wheel zooms in about the pointer; a drag moves the picture along.
-    const QPointF centre(500, 300);
+    const QPointF centre = page->mapToScene(QPointF(500, 300));
     QWheelEvent wheel(centre, window()->mapToGlobal(centre), QPoint(), QPoint(0, 120), Qt::NoButton,
                       Qt::NoModifier, Qt::NoScrollPhase, false);
     QGuiApplication::sendEvent(window(), &wheel);
@@ -122,10 +124,11 @@ TEST_F(GalleryWindowTest, aTappedPictureIsFittedOnItsPageAndGoesToTheViewerAndTh
     EXPECT_NEAR(zoom->scale(), zoomed, 1e-9);
     EXPECT_NEAR(zoom->offset().x(), 500 - 2000 * zoomed, 1e-6) << "the point under the pointer stays";
     const QPointF before = zoom->offset();
-    QTest::mousePress(window(), Qt::LeftButton, {}, QPoint(500, 300));
+    const QPoint pressed = centre.toPoint();
+    QTest::mousePress(window(), Qt::LeftButton, {}, pressed);
     for (int step = 1; step <= 10; ++step)
-        QTest::mouseMove(window(), QPoint(500 - 10 * step, 300 - 4 * step));
-    QTest::mouseRelease(window(), Qt::LeftButton, {}, QPoint(400, 260));
+        QTest::mouseMove(window(), pressed - QPoint(10 * step, 4 * step));
+    QTest::mouseRelease(window(), Qt::LeftButton, {}, pressed - QPoint(100, 40));
     EXPECT_NEAR(zoom->offset().x(), before.x() - 100, 0.5);
     EXPECT_NEAR(zoom->offset().y(), before.y() - 40, 0.5);
     EXPECT_NEAR(zoom->scale(), zoomed, 1e-9);

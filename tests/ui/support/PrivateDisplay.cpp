@@ -14,10 +14,10 @@ template <typename Reply> ReplyPtr<Reply> owned(Reply *reply) {
 }
 } // namespace
 
-PrivateDisplay::PrivateDisplay() {
+PrivateDisplay::PrivateDisplay(const QString &screen) {
     // The server picks a free display number and writes it to standard output once it accepts clients.
     _server.setProgram(QStringLiteral("Xvfb"));
-    _server.setArguments({"-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp"});
+    _server.setArguments({"-displayfd", "1", "-screen", "0", screen, "-nolisten", "tcp"});
     _server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     _server.start();
     QByteArray number;

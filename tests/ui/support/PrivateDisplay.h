@@ -11,7 +11,8 @@ struct xcb_connection_t;
 // test.
 class PrivateDisplay {
 public:
-    PrivateDisplay();
+    // The screen as Xvfb takes it: width x height x depth.
+    explicit PrivateDisplay(const QString &screen = QStringLiteral("1280x800x24"));
     ~PrivateDisplay();
     PrivateDisplay(const PrivateDisplay &) = delete;
     PrivateDisplay &operator=(const PrivateDisplay &) = delete;
