@@ -3,6 +3,7 @@
 // away once the service answers again, by itself or through "Retry now".
 #include "MainWindowFixture.h"
 #include "SwitchableRelay.h"
+#include "TitleWithoutCount.h"
 
 #include "ClientConnection.h"
 #include "Session/ConnectionState.h"
@@ -35,7 +36,7 @@ protected:
         openWindow();
         signInThroughForm(0);
         ASSERT_FALSE(barShown()) << "no bar while the service answers";
-        ASSERT_EQ(window()->title(), QStringLiteral("tavuna"));
+        ASSERT_EQ(titleWithoutCount(window()->title()), QStringLiteral("tavuna"));
     }
 
     bool barShown() const {
@@ -49,7 +50,7 @@ protected:
         ASSERT_TRUE(waitFor([this] { return barShown(); }));
         EXPECT_EQ(barText(), QStringLiteral("Offline – showing saved messages"));
         EXPECT_TRUE(find("retryNowButton")->isVisible());
-        EXPECT_EQ(window()->title(), QStringLiteral("tavuna – offline"));
+        EXPECT_EQ(titleWithoutCount(window()->title()), QStringLiteral("tavuna – offline"));
         // The list stays as it was.
         EXPECT_TRUE(find("mainText"));
     }
@@ -62,7 +63,7 @@ TEST_F(ConnectionBarTest, TheBarGoesAwayByItselfWhenTheServiceAnswersAgain) {
     cutOffAndSeeTheBar();
     ASSERT_TRUE(relay->restore());
     EXPECT_TRUE(waitFor([this] { return !barShown(); }));
-    EXPECT_EQ(window()->title(), QStringLiteral("tavuna"));
+    EXPECT_EQ(titleWithoutCount(window()->title()), QStringLiteral("tavuna"));
 }
 
 TEST_F(ConnectionBarTest, RetryNowConnectsAtOnceInsteadOfWaitingOutThePause) {
@@ -82,7 +83,7 @@ TEST_F(ConnectionBarTest, RetryNowConnectsAtOnceInsteadOfWaitingOutThePause) {
     ASSERT_TRUE(relay->restore());
     click(find("retryNowButton"));
     EXPECT_TRUE(waitFor([this] { return !barShown(); }));
-    EXPECT_EQ(window()->title(), QStringLiteral("tavuna"));
+    EXPECT_EQ(titleWithoutCount(window()->title()), QStringLiteral("tavuna"));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // processes (this test program started again for one phase). The first signs in, opens the top
 // chat and quits; the parent stops the service; the second starts with the stored credentials and
 // finds the chat list and the chat's messages without any answer from the service.
+#include "TitleWithoutCount.h"
 #include "WindowPhase.h"
 
 #include "AwaitTask.h"
@@ -135,7 +136,7 @@ TEST_F(OfflineStartPhase, DISABLED_StartOfflineAndFindWhatWasSeen) {
         << "the chat list shows the chats of the last run";
     EXPECT_TRUE(waitFor([this] { return offlineBarShown(); })) << "the bar says why nothing new comes";
     saveScreenshots(QStringLiteral("offline-start-list"));
-    EXPECT_EQ(window()->title(), QStringLiteral("tavuna – offline"));
+    EXPECT_EQ(titleWithoutCount(window()->title()), QStringLiteral("tavuna – offline"));
     openChat(chatId);
     EXPECT_TRUE(waitFor([&] { return itemShowing(find("chatView"), "", text); }))
         << "the chat shows its messages";
