@@ -99,7 +99,34 @@ ListView {
         onTriggered: list.placeDivider()
     }
 
+    // PageUp and PageDown move by the view's height less a line, so that the line read last stays in
+    // sight; Ctrl+End goes to the newest message. True when the key was one of them.
+    function scrollByKey(key, modifiers) {
+        const plain = (modifiers & ~Qt.KeypadModifier) === Qt.NoModifier;
+        if (key === Qt.Key_End && (modifiers & Qt.ControlModifier)) {
+            showNewest();
+            return true;
+        }
+        if (!plain || (key !== Qt.Key_PageUp && key !== Qt.Key_PageDown))
+            return false;
+        const page = Math.max(height - Theme.scaled(40), height / 2);
+        const top = originY;
+        const bottom = Math.max(originY, originY + contentHeight - height);
+        contentY = Math.max(top, Math.min(bottom, contentY + (key === Qt.Key_PageUp ? -page : page)));
+        return true;
+    }
+
     objectName: "messageList"
+    // Tab reaches the list, and the page keys move it; the rows are read, not chosen, so the arrows
+    // do not pick one (a current row would pull the view back to it).
+    activeFocusOnTab: true
+    keyNavigationEnabled: false
+    Keys.onPressed: event => {
+        if (scrollByKey(event.key, event.modifiers))
+            event.accepted = true;
+    }
+    Accessible.role: Accessible.List
+    Accessible.name: qsTr("Messages")
     model: messages
     verticalLayoutDirection: ListView.BottomToTop
     // Rows that scroll out are shown again for the rows that scroll in, instead of being built anew.

@@ -46,4 +46,8 @@ ApplicationWindow {
     FileDialogHost {}
 
     WheelScrolling {}
+
+    FocusRing {
+        focusItem: window.activeFocusItem
+    }
 }
