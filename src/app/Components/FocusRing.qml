@@ -10,8 +10,13 @@ Rectangle {
 
     required property Item focusItem
 
+    // The stop of Tab that holds the focus: the item itself, or the list whose row has it.
     function targetOf(item) {
-        if (!item || !KeyboardFocus.inUse || !item.activeFocusOnTab || !item.visible)
+        if (!KeyboardFocus.inUse)
+            return null;
+        while (item && !item.activeFocusOnTab)
+            item = item.parent;
+        if (!item || !item.visible)
             return null;
         // A list whose rows are chosen with the arrows rings its current row.
         if (item instanceof ListView && item.keyNavigationEnabled)

@@ -34,6 +34,8 @@ Rectangle {
         anchors.topMargin: Theme.boxPadding.small
         anchors.bottom: parent.bottom
         anchors.bottomMargin: Theme.boxPadding.small
+        ScrollBar.vertical.Accessible.name: qsTr("Scroll the message being written")
+        ScrollBar.horizontal.Accessible.name: qsTr("Scroll the message being written sideways")
 
         TextArea {
             id: input

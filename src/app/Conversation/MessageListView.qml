@@ -134,6 +134,7 @@ ListView {
     clip: true
     boundsBehavior: Flickable.StopAtBounds
     ScrollBar.vertical: ScrollBar {
+        Accessible.name: qsTr("Scroll the messages")
     }
 
     // The distance from the top of the content to the top of the view.
@@ -208,6 +209,9 @@ ListView {
 
         width: ListView.view.width
         height: isSeparator ? separator.implicitHeight : bubble.y + bubble.implicitHeight
+        // What a screen reader says of the row: the day, or who wrote what when and the reactions.
+        Accessible.role: isSeparator ? Accessible.StaticText : Accessible.ListItem
+        Accessible.name: isSeparator ? text : SpokenText.join([senderThumbnailText, text, timeText, reactions.length > 0 ? qsTr("reactions: %1").arg(reactions.join(", ")) : ""])
         ListView.onReused: bubble.reset()
 
         DateSeparatorView {

@@ -27,6 +27,7 @@ Item {
         anchors.topMargin: connectionBar.height
 
         initialItem: Page {
+            Accessible.name: qsTr("Main window")
             header: AppBarView {
 
                 ListImageView {

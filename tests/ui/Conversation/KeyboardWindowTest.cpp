@@ -141,6 +141,39 @@ TEST_F(KeyboardWindowTest, theComposerHasTheFocusAfterOpeningAfterReplyAndAfterA
     EXPECT_EQ(composerText(), QStringLiteral("next"));
 }
 
+// The chat list is one stop of Tab; the arrows choose a row, Enter opens it.
+TEST_F(KeyboardWindowTest, tabReachesTheChatListTheArrowsChooseARowAndEnterOpensIt) {
+    ASSERT_TRUE(waitFor([this] { return find("mainText"); }));
+    // The list, when the focus is on it or on one of its rows.
+    auto focusedList = [this]() -> QQuickItem * {
+        for (QQuickItem *item = window()->activeFocusItem(); item; item = item->parentItem()) {
+            if (item->inherits("QQuickListView"))
+                return item;
+        }
+        return nullptr;
+    };
+    for (int presses = 0; presses < 12 && !focusedList(); ++presses) {
+        QTest::keyClick(window(), Qt::Key_Tab);
+    }
+    QQuickItem *list = focusedList();
+    ASSERT_TRUE(list) << "Tab never reached the list";
+    QQuickItem *ring = window()->findChild<QQuickItem *>(QStringLiteral("focusRing"));
+    ASSERT_TRUE(ring);
+    EXPECT_EQ(ring->parentItem(), list->property("currentItem").value<QQuickItem *>())
+        << "the ring is on the row";
+
+    QTest::keyClick(window(), Qt::Key_Down);
+    QTest::keyClick(window(), Qt::Key_Down);
+    EXPECT_EQ(list->property("currentIndex").toInt(), 2);
+    auto *row = list->property("currentItem").value<QQuickItem *>();
+    ASSERT_TRUE(row);
+    EXPECT_EQ(ring->parentItem(), row);
+    const QString name = row->property("mainText").toString();
+    QTest::keyClick(window(), Qt::Key_Return);
+    ASSERT_TRUE(waitFor([this] { return find("chatView"); }));
+    EXPECT_EQ(find("chatName")->property("text").toString(), name);
+}
+
 TEST_F(KeyboardWindowTest, tabAndShiftTabLeaveTheComposerWithoutTypingATabAndTheRingFollows) {
     openChat(firstChat(false)->id());
     ASSERT_TRUE(waitFor([this] { return composerFocused(); }));
