@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import Tavuna
 
 // The one ring that shows which control holds the keyboard's focus: it moves into that control (for
@@ -32,7 +33,9 @@ Rectangle {
     anchors.fill: parent
     z: 10000
     color: "transparent"
-    radius: Theme.scaled(4)
+    // Round around a round button (the send button), else slightly rounded.
+    readonly property RoundButton roundTarget: target as RoundButton
+    radius: roundTarget ? roundTarget.radius : Theme.scaled(4)
     border.width: Theme.scaled(2)
     border.color: Theme.primary
 
