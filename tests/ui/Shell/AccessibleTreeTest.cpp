@@ -21,10 +21,12 @@ namespace {
 
 const char *const listShown = "chat list shown";
 const char *const chatShown = "chat shown";
+const char *const menuShown = "menu shown";
 const QString spokenMessage = QStringLiteral("Can you read this aloud?");
 
-// The window's side, run only in the child the test starts: the chat list, then (once the parent
-// has read it) the chat with the message, until the parent ends the process.
+// The window's side, run only in the child the test starts: the chat list, then (each once the
+// parent has read the one before) the chat with the message and that message's menu, until the
+// parent ends the process.
 class AccessibleWindowPhase : public WindowPhase {
 protected:
     void SetUp() override {
@@ -48,6 +50,17 @@ TEST_F(AccessibleWindowPhase, DISABLED_ShowTheListThenTheChat) {
         waitFor([this] { return find("chatView") && !find("pageStack")->property("busy").toBool(); }));
     ASSERT_TRUE(waitFor([this] { return find("composerInput") && find("composerInput")->hasActiveFocus(); }));
     std::cout << chatShown << std::endl;
+
+    const QString menu = variable("WINDOW_PHASE_STATE") + QStringLiteral("/open-menu");
+    ASSERT_TRUE(waitFor([&] { return QFile::exists(menu); }, 120000));
+    QQuickItem *bubble = findWhere(find("messageList"), [](QQuickItem *item) {
+        return item->objectName() == QLatin1String("messageBubble") && item->isVisible();
+    });
+    ASSERT_TRUE(bubble);
+    const QPointF point = bubble->mapToScene(QPointF(bubble->width() * 0.75, bubble->height() - 8));
+    QTest::mouseClick(window(), Qt::RightButton, {}, point.toPoint());
+    ASSERT_TRUE(waitFor([this] { return find("quoteMessage") && find("quoteMessage")->isVisible(); }));
+    std::cout << menuShown << std::endl;
     QTest::qWait(120000); // the parent ends this process long before
 }
 
@@ -191,8 +204,23 @@ TEST_F(AccessibleTreeTest, everyFocusableControlHasANameAndABubbleSaysWhoWroteWh
         EXPECT_GT(position, previous) << name.toStdString();
         previous = position;
     }
-    child.kill();
-    child.waitForFinished(10000);
+
+    // The message menu: its entries are named, the emoji row included.
+    QFile menu(state.filePath(QStringLiteral("open-menu")));
+    ASSERT_TRUE(menu.open(QIODevice::WriteOnly));
+    menu.close();
+    ASSERT_TRUE(waitForOutput(menuShown))
+        << output.toStdString() << child.readAllStandardError().toStdString();
+    const AccessibleNode *withMenu = readClient([](const AccessibleNode &tree) {
+        return nodeWhere(tree, [](const AccessibleNode &node) {
+            return node.name == QStringLiteral("Reply") && node.showing;
+        });
+    });
+    ASSERT_TRUE(withMenu) << "no menu";
+    EXPECT_EQ(unnamedControls(*withMenu), "");
+    EXPECT_TRUE(nodeWhere(*withMenu, [](const AccessibleNode &node) {
+        return node.name == QStringLiteral("React") && node.showing;
+    }));
 }
 
 } // namespace
