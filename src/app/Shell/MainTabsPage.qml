@@ -27,7 +27,11 @@ Item {
         anchors.topMargin: connectionBar.height
 
         initialItem: Page {
+            id: tabsPage
+
             Accessible.name: qsTr("Main window")
+            // The tab bar, drawn at the bottom, is read and reached with Tab after the list.
+            Component.onCompleted: ReadingOrder.placeAfter(tabsPage.footer, tabsPage.contentItem)
             header: AppBarView {
 
                 ListImageView {

@@ -177,6 +177,7 @@ TEST_F(AccessibleTreeTest, everyFocusableControlHasANameAndABubbleSaysWhoWroteWh
     });
     EXPECT_TRUE(row->name.contains(QString::fromStdString(writer.displayName()))) << row->name.toStdString();
     EXPECT_TRUE(row->name.contains(QStringLiteral("unread"))) << row->name.toStdString();
+    EXPECT_LT(positionOf(*list, row->name), positionOf(*list, chatsTab->name)) << "the tabs below come after";
 
     // The chat: the bubble says who wrote what; the tree reads top to bottom as the screen does.
     QFile go(state.filePath(QStringLiteral("open-chat")));
