@@ -31,10 +31,22 @@ QString freeName(const QDir &directory) {
     return name;
 }
 
+void removeOldPictures(const QDir &directory) {
+    const QDateTime oldest = QDateTime::currentDateTime().addDays(-keptDays);
+    const QFileInfoList pictures =
+        directory.entryInfoList({QStringLiteral("pasted-picture-*.png")}, QDir::Files | QDir::NoSymLinks);
+    for (const QFileInfo &picture : pictures) {
+        if (picture.lastModified() < oldest) {
+            QFile::remove(picture.filePath());
+        }
+    }
+}
+
 Pasted writePicture(const QImage &picture, const QString &directory) {
     if (const std::optional<QString> refused = PrivateDirectory::ensure(directory)) {
         return {{}, tr("The pasted picture could not be kept: %1").arg(*refused)};
     }
+    removeOldPictures(QDir(directory));
     const QString path = QDir(directory).filePath(freeName(QDir(directory)));
     QImageWriter writer(path, "png");
     if (!writer.write(picture)) {

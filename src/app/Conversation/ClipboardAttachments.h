@@ -20,8 +20,10 @@ struct Pasted {
 };
 
 // Nothing when the clipboard holds neither files nor a picture. A picture is written into
-// `directory` (made private to the user if it is not yet) under a name of its own.
+// `directory` (made private to the user if it is not yet) under a name of its own; pictures pasted
+// there more than `keptDays` ago go then, long sent or dropped.
 std::optional<Pasted> take(const QMimeData &clipboard, const QString &directory);
+constexpr int keptDays = 7;
 
 // Where pasted pictures are kept: below the signed-in account's own directory, or the download
 // cache's when no account is open.
