@@ -109,21 +109,31 @@ ListView {
         }
         if (!plain || (key !== Qt.Key_PageUp && key !== Qt.Key_PageDown))
             return false;
-        const page = Math.max(height - Theme.scaled(40), height / 2);
-        const top = originY;
-        const bottom = Math.max(originY, originY + contentHeight - height);
-        contentY = Math.max(top, Math.min(bottom, contentY + (key === Qt.Key_PageUp ? -page : page)));
+        scrollBy(key === Qt.Key_PageUp ? -pageStep : pageStep);
         return true;
     }
 
+    readonly property real lineStep: Theme.scaled(40)
+    readonly property real pageStep: Math.max(height - lineStep, height / 2)
+    function scrollBy(distance) {
+        const top = originY;
+        const bottom = Math.max(originY, originY + contentHeight - height);
+        contentY = Math.max(top, Math.min(bottom, contentY + distance));
+    }
+
     objectName: "messageList"
-    // Tab reaches the list, and the page keys move it; the rows are read, not chosen, so the arrows
-    // do not pick one (a current row would pull the view back to it).
+    // Tab reaches the list, the page keys and the arrows move it; the rows are read, not chosen, so
+    // the arrows do not pick one (a current row would pull the view back to it).
     activeFocusOnTab: true
     keyNavigationEnabled: false
     Keys.onPressed: event => {
-        if (scrollByKey(event.key, event.modifiers))
+        const plain = (event.modifiers & ~Qt.KeypadModifier) === Qt.NoModifier;
+        if (plain && (event.key === Qt.Key_Up || event.key === Qt.Key_Down)) {
+            scrollBy(event.key === Qt.Key_Up ? -lineStep : lineStep);
             event.accepted = true;
+        } else if (scrollByKey(event.key, event.modifiers)) {
+            event.accepted = true;
+        }
     }
     Accessible.role: Accessible.List
     Accessible.name: qsTr("Messages")

@@ -403,10 +403,17 @@ TEST_F(KeyboardWindowTest, pageKeysScrollTheConversationAndControlEndGoesToTheNe
     EXPECT_NEAR(list->property("contentY").toReal(), onePageUp, 1.0);
     EXPECT_TRUE(composerFocused()) << "the page keys leave the focus where it is";
 
-    // From the list itself, after Tab brought the focus there.
+    // From the list itself, after Tab brought the focus there; there the arrows move it by a line.
     list->forceActiveFocus(Qt::TabFocusReason);
     QTest::keyClick(window(), Qt::Key_PageUp);
-    EXPECT_LT(list->property("contentY").toReal(), onePageUp - list->height() / 2);
+    const qreal twoPagesUp = list->property("contentY").toReal();
+    EXPECT_LT(twoPagesUp, onePageUp - list->height() / 2);
+    QTest::keyClick(window(), Qt::Key_Up);
+    const qreal lineUp = list->property("contentY").toReal();
+    EXPECT_LT(lineUp, twoPagesUp);
+    EXPECT_GT(lineUp, twoPagesUp - list->height() / 4);
+    QTest::keyClick(window(), Qt::Key_Down);
+    EXPECT_NEAR(list->property("contentY").toReal(), twoPagesUp, 1.0);
     QTest::keyClick(window(), Qt::Key_End, Qt::ControlModifier);
     EXPECT_TRUE(waitFor([&] { return list->property("atYEnd").toBool(); }, 3000));
     EXPECT_EQ(composerText(), QString());
