@@ -44,6 +44,7 @@ Page {
             objectName: "groupNameField"
             width: parent.width
             placeholderText: qsTr("Group name")
+            Accessible.name: placeholderText
             font: Theme.text.chatNewMessage.font
             color: Theme.inputText
             placeholderTextColor: Theme.text.listDate.color
