@@ -219,9 +219,10 @@ ListView {
 
         width: ListView.view.width
         height: isSeparator ? separator.implicitHeight : bubble.y + bubble.implicitHeight
-        // What a screen reader says of the row: the day, or who wrote what when and the reactions.
+        // What a screen reader says of the row: the day, or who wrote what (and sent which files)
+        // when, and the reactions.
         Accessible.role: isSeparator ? Accessible.StaticText : Accessible.ListItem
-        Accessible.name: isSeparator ? text : SpokenText.join([senderThumbnailText, text, timeText, reactions.length > 0 ? qsTr("reactions: %1").arg(reactions.join(", ")) : ""])
+        Accessible.name: isSeparator ? text : SpokenText.join([senderThumbnailText, text, SpokenText.attachments(images, files), timeText, reactions.length > 0 ? qsTr("reactions: %1").arg(reactions.join(", ")) : ""])
         ListView.onReused: bubble.reset()
 
         DateSeparatorView {
