@@ -96,7 +96,11 @@ ListView {
         id: dividerPlacement
 
         interval: 0
-        onTriggered: list.placeDivider()
+        // Not once the view has been moved away from the divider meanwhile (Ctrl+End).
+        onTriggered: {
+            if (list._holdsDivider)
+                list.placeDivider();
+        }
     }
 
     // PageUp and PageDown move by the view's height less a line, so that the line read last stays in

@@ -389,7 +389,12 @@ TEST_F(KeyboardWindowTest, pageKeysScrollTheConversationAndControlEndGoesToTheNe
     QQuickItem *list = find("messageList");
     ASSERT_TRUE(waitFor([&] { return list->property("contentHeight").toReal() > 2 * list->height(); }));
     ASSERT_TRUE(waitFor([this] { return composerFocused(); }));
-    ASSERT_TRUE(list->property("atYEnd").toBool());
+    // The chat opens where its unread messages begin; Ctrl+End goes to the newest.
+    ASSERT_TRUE(waitFor([&] {
+        return list->property("firstUnreadId").toDouble() != 0 && !list->property("atYEnd").toBool();
+    }));
+    QTest::keyClick(window(), Qt::Key_End, Qt::ControlModifier);
+    ASSERT_TRUE(waitFor([&] { return list->property("atYEnd").toBool(); }, 3000));
     const qreal newest = list->property("contentY").toReal();
 
     // From the composer, where the user is.
