@@ -160,6 +160,10 @@
         <source>Download file</source>
         <translation>Datei herunterladen</translation>
     </message>
+    <message>
+        <source>Back</source>
+        <translation>Zurück</translation>
+    </message>
 </context>
 <context>
     <name>GroupMemberViewController</name>
@@ -170,6 +174,10 @@
     <message>
         <source>Add member</source>
         <translation>Mitglied hinzufügen</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
     </message>
 </context>
 <context>
@@ -233,6 +241,10 @@
     <message>
         <source>Select group image (optional)</source>
         <translation>Bild wählen (optional)</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
     </message>
 </context>
 <context>
@@ -320,6 +332,10 @@
         <source>Settings</source>
         <translation>Einstellungen</translation>
     </message>
+    <message>
+        <source>Main window</source>
+        <translation>Hauptfenster</translation>
+    </message>
 </context>
 <context>
     <name>NoChatSelectedView</name>
@@ -359,6 +375,10 @@
     <message>
         <source>Copy</source>
         <translation>Kopieren</translation>
+    </message>
+    <message>
+        <source>React</source>
+        <translation>Reagieren</translation>
     </message>
 </context>
 <context>
@@ -487,6 +507,161 @@
             <numerusform>%n ungelesen</numerusform>
             <numerusform>%n ungelesen</numerusform>
         </translation>
+    </message>
+</context>
+<context>
+    <name>ComposerView</name>
+    <message>
+        <source>Message</source>
+        <translation>Nachricht</translation>
+    </message>
+    <message>
+        <source>Reply to %1</source>
+        <translation>Antwort an %1</translation>
+    </message>
+    <message>
+        <source>Attach files</source>
+        <translation>Dateien anhängen</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>Senden</translation>
+    </message>
+    <message>
+        <source>Scroll the message being written</source>
+        <translation>Die Nachricht im Eingabefeld rollen</translation>
+    </message>
+    <message>
+        <source>Scroll the message being written sideways</source>
+        <translation>Die Nachricht im Eingabefeld seitwärts rollen</translation>
+    </message>
+</context>
+<context>
+    <name>MessageListView</name>
+    <message>
+        <source>Messages</source>
+        <translation>Nachrichten</translation>
+    </message>
+    <message>
+        <source>Scroll the messages</source>
+        <translation>Die Nachrichten rollen</translation>
+    </message>
+    <message>
+        <source>reactions: %1</source>
+        <translation>Reaktionen: %1</translation>
+    </message>
+</context>
+<context>
+    <name>SelectedFilesBarView</name>
+    <message>
+        <source>Remove the attached files</source>
+        <translation>Die angehängten Dateien entfernen</translation>
+    </message>
+</context>
+<context>
+    <name>QuoteBarView</name>
+    <message>
+        <source>Cancel the reply</source>
+        <translation>Die Antwort abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>ChatAppBarView</name>
+    <message>
+        <source>Back</source>
+        <translation>Zurück</translation>
+    </message>
+    <message>
+        <source>Chat options</source>
+        <translation>Chat-Optionen</translation>
+    </message>
+</context>
+<context>
+    <name>PageHeaderView</name>
+    <message>
+        <source>Back</source>
+        <translation>Zurück</translation>
+    </message>
+</context>
+<context>
+    <name>FullScreenViewController</name>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+</context>
+<context>
+    <name>ListViewController</name>
+    <message>
+        <source>Chats</source>
+        <translation>Chats</translation>
+    </message>
+    <message>
+        <source>Events</source>
+        <translation>Termine</translation>
+    </message>
+    <message>
+        <source>Messages</source>
+        <translation>Beiträge</translation>
+    </message>
+    <message>
+        <source>Scroll %1</source>
+        <translation>%1 rollen</translation>
+    </message>
+    <message>
+        <source>%1 unread</source>
+        <translation>%1 ungelesen</translation>
+    </message>
+</context>
+<context>
+    <name>TabBarItemView</name>
+    <message>
+        <source>%1, %2 unread</source>
+        <translation>%1, %2 ungelesen</translation>
+    </message>
+</context>
+<context>
+    <name>ChatListViewController</name>
+    <message>
+        <source>New chat</source>
+        <translation>Neuer Chat</translation>
+    </message>
+</context>
+<context>
+    <name>ImageSelectView</name>
+    <message>
+        <source>Choose a picture</source>
+        <translation>Ein Bild wählen</translation>
+    </message>
+    <message>
+        <source>Remove the picture</source>
+        <translation>Das Bild entfernen</translation>
+    </message>
+</context>
+<context>
+    <name>ClipboardAttachments</name>
+    <message>
+        <source>The pasted picture could not be kept: %1</source>
+        <translation>Das eingefügte Bild konnte nicht gespeichert werden: %1</translation>
+    </message>
+</context>
+<context>
+    <name>SpokenText</name>
+    <message>
+        <source>a picture</source>
+        <translation>ein Bild</translation>
+    </message>
+    <message>
+        <source>%1 pictures</source>
+        <translation>%1 Bilder</translation>
+    </message>
+    <message>
+        <source>pictures: %1</source>
+        <translation>Bilder: %1</translation>
+    </message>
+    <message>
+        <source>files: %1</source>
+        <translation>Dateien: %1</translation>
     </message>
 </context>
 </TS>

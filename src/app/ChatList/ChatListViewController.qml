@@ -19,6 +19,7 @@ Item {
         anchors.bottom: parent.bottom
         anchors.margins: Theme.textPadding.medium
         icon: "pencil"
+        name: qsTr("New chat")
         onClicked: Navigation.openCreateChat()
     }
 }

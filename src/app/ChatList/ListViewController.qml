@@ -9,6 +9,8 @@ Item {
 
     // Which store the rows come from (EntityListModel.Chats, .Events or .Notifications).
     property alias kind: storeModel.kind
+    // What a screen reader calls the list.
+    property string spokenName: kind === EntityListModel.Chats ? qsTr("Chats") : kind === EntityListModel.Events ? qsTr("Events") : qsTr("Messages")
     // The rows shown: the store's, unless a screen brings its own model.
     property EntityListModel model: storeModel
     readonly property alias listView: list
@@ -34,9 +36,21 @@ Item {
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar {
+            Accessible.name: qsTr("Scroll %1").arg(root.spokenName)
         }
 
         model: root.model
+        // Tab reaches the list as one stop; the arrows choose a row and Enter or Space opens it.
+        activeFocusOnTab: true
+        Keys.onPressed: event => {
+            const opens = event.key === Qt.Key_Return || event.key === Qt.Key_Enter || event.key === Qt.Key_Space;
+            if (opens && list.currentItem) {
+                list.currentItem.clicked();
+                event.accepted = true;
+            }
+        }
+        Accessible.role: Accessible.List
+        Accessible.name: root.spokenName
 
         delegate: ItemDelegate {
             id: entry
@@ -62,6 +76,9 @@ Item {
             readonly property bool isOpen: entry.opensChat && Navigation.twoPanes && Navigation.shownChatId === entry.entityId
 
             width: ListView.view.width
+            focusPolicy: Qt.NoFocus
+            Accessible.role: Accessible.ListItem
+            Accessible.name: SpokenText.join([entry.mainText, entry.subText, entry.dateText, entry.hasBadge ? qsTr("%1 unread").arg(entry.badgeText) : ""])
             padding: 0
             topInset: 0
             bottomInset: 0

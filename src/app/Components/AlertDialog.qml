@@ -41,6 +41,8 @@ Dialog {
     // As wide as a phone's dialog, narrower only on a narrow window; the message wraps inside.
     width: Math.min(Theme.scaled(400), Overlay.overlay ? Overlay.overlay.width - 2 * Theme.boxPadding.huge : Theme.scaled(400))
     onClosed: destroy()
+    // Enter presses the focused button, so it accepts; Esc rejects through the close policy.
+    onOpened: okButton.forceActiveFocus()
 
     header: StyledText {
         objectName: "alertTitle"
@@ -91,7 +93,11 @@ Dialog {
             Layout.fillWidth: true
         }
         AlertDialogButton {
+            id: okButton
+
             objectName: "alertButton0"
+            // Whenever the dialog gets the focus (also back from a menu that closed under it).
+            focus: true
             text: "OK"
             onClicked: dialog.pressOk()
         }

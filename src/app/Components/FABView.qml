@@ -8,6 +8,8 @@ Item {
     id: root
 
     property string icon
+    // What the button does, for screen readers (it shows only an icon).
+    property string name
     signal clicked
 
     readonly property real side: Theme.element.floatingActionButton
@@ -31,6 +33,7 @@ Item {
         leftInset: 0
         rightInset: 0
         Material.background: Theme.floatingButton
+        Accessible.name: root.name
         onClicked: root.clicked()
 
         contentItem: Item {

@@ -27,6 +27,7 @@ AppBarView {
 
         IconButton {
             objectName: "backButton"
+            Accessible.name: qsTr("Back")
             anchors.verticalCenter: parent.verticalCenter
             onClicked: header.backRequested()
 

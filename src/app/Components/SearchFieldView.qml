@@ -7,6 +7,8 @@ import Tavuna
 TextField {
     id: field
 
+    // What the field asks for is what a screen reader calls it.
+    Accessible.name: placeholderText
     rightPadding: icon.width + Theme.boxPadding.small
     font: Theme.text.chatNewMessage.font
     color: Theme.inputText

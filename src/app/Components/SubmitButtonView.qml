@@ -7,6 +7,8 @@ Item {
     id: root
 
     property string icon
+    // What the button does, for screen readers.
+    property string name
     property bool busy: false
 
     signal clicked
@@ -20,6 +22,7 @@ Item {
         objectName: "submitButton"
         visible: !root.busy
         icon: root.icon
+        name: root.name
         onClicked: root.clicked()
     }
 

@@ -17,6 +17,7 @@ AppBarView {
         id: back
 
         objectName: "backButton"
+        Accessible.name: qsTr("Back")
         anchors.left: parent.left
         anchors.leftMargin: Theme.boxPadding.small
         anchors.verticalCenter: parent.verticalCenter
@@ -74,6 +75,7 @@ AppBarView {
         id: menu
 
         objectName: "chatMenuButton"
+        Accessible.name: qsTr("Chat options")
         visible: bar.controller.hasMenu
         anchors.right: parent.right
         anchors.rightMargin: Theme.boxPadding.small

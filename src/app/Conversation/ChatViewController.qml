@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Window
 import Tavuna
 
 // One conversation, pushed above the tabs: the app bar, the messages, the bars of the chosen files
@@ -12,7 +13,51 @@ Page {
     property var chat: null
     readonly property alias controller: controller
 
+    // Esc clears the search in this chat here: true when there was something to clear. Until the
+    // chat has a search, there is nothing.
+    function clearSearch(): bool {
+        return false;
+    }
+
+    // The cursor goes to the composer when the chat opens, after "Reply" and after a send, so that
+    // what is typed next lands there. Later, so that a closing menu does not take the focus back;
+    // A menu or dialog opened meanwhile keeps the focus.
+    function focusComposer() {
+        composerFocus.restart();
+    }
+    Timer {
+        id: composerFocus
+
+        interval: 0
+        onTriggered: {
+            let item = chatView.Window.activeFocusItem;
+            while (item && item !== chatView.Overlay.overlay)
+                item = item.parent;
+            if (composerView.visible && !item)
+                composerView.input.forceActiveFocus();
+        }
+    }
+
+    // Esc undoes the nearest thing first: the quote, then the attached files, then the search, and
+    // only then leaves the chat. An open menu or dialog takes Esc before it comes here.
+    function handleEscape() {
+        if (controller.composer.hasQuote)
+            controller.composer.clearQuote();
+        else if (controller.composer.hasFiles)
+            controller.composer.clearFiles();
+        else if (!chatView.clearSearch())
+            Navigation.back();
+    }
+
     objectName: "chatView"
+    Accessible.role: Accessible.Pane
+    Accessible.name: controller.name
+    Component.onCompleted: focusComposer()
+    // Back from a page above (the gallery, the group's settings), unless the focus is here already.
+    StackView.onActivated: {
+        if (!chatView.activeFocus)
+            focusComposer();
+    }
     background: Rectangle {
         color: Theme.pageBackground
     }
@@ -88,6 +133,7 @@ Page {
             width: parent.width
             height: implicitHeight
             label: controller.composer.filesLabel
+            preview: controller.composer.filesPreview
             onCancelled: controller.composer.clearFiles()
         }
 
@@ -119,6 +165,7 @@ Page {
             width: parent.width
             height: implicitHeight
             composer: controller.composer
+            onConversationKeyPressed: event => event.accepted = messageList.scrollByKey(event.key, event.modifiers)
         }
     }
 
@@ -127,6 +174,11 @@ Page {
         target: controller.composer
         function onMessageSent() {
             messageList.showNewest();
+            chatView.focusComposer();
+        }
+        function onQuoteChanged() {
+            if (controller.composer.hasQuote)
+                chatView.focusComposer();
         }
     }
 
@@ -142,5 +194,5 @@ Page {
         }
     }
 
-    Keys.onEscapePressed: Navigation.back()
+    Keys.onEscapePressed: handleEscape()
 }

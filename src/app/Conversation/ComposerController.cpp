@@ -1,5 +1,7 @@
 #include "ComposerController.h"
 
+#include "ClipboardAttachments.h"
+
 #include "EntityManagers/ChatManager.h"
 #include "EntityManagers/DetachedTask.h"
 #include "EntityManagers/EntityManager.h"
@@ -9,7 +11,11 @@
 #include "Session/LoginManager.h"
 #include "Settings/SettingsManager.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QMimeData>
 #include <QPointer>
 #include <stdexcept>
 
@@ -286,6 +292,35 @@ void ComposerController::dropFiles(const QList<QUrl> &urls) {
         }
     }
     _files.droppedFiles(dropped);
+}
+
+bool ComposerController::pasteFromClipboard() {
+    const QMimeData *clipboard = QGuiApplication::clipboard()->mimeData();
+    if (_sending || !clipboard) {
+        return false;
+    }
+    std::optional<ClipboardAttachments::Pasted> pasted =
+        ClipboardAttachments::take(*clipboard, ClipboardAttachments::pictureDirectory());
+    if (!pasted) {
+        return false;
+    }
+    if (!pasted->error.isEmpty()) {
+        _filesError = pasted->error;
+        qCWarning(lcUi).noquote() << "error:" << _filesError;
+        emit filesChanged();
+    } else {
+        _files.droppedFiles(pasted->files);
+    }
+    return true;
+}
+
+QUrl ComposerController::filesPreview() const {
+    if (!hasFiles()) {
+        return {};
+    }
+    const QString path = _files.selectedFiles().first().path;
+    const bool picture = !QImageReader::imageFormat(path).isEmpty();
+    return picture ? QUrl::fromLocalFile(path) : QUrl();
 }
 
 void ComposerController::setDragging(bool dragging) {

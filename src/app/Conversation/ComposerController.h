@@ -29,6 +29,8 @@ class ComposerController : public QObject {
     Q_PROPERTY(QString filesLabel READ filesLabel NOTIFY filesChanged)
     // Why files of the last choice or drop were left out (too large); empty when none was.
     Q_PROPERTY(QString filesError READ filesError NOTIFY filesChanged)
+    // A small picture of the first chosen file when it is one; empty otherwise.
+    Q_PROPERTY(QUrl filesPreview READ filesPreview NOTIFY filesChanged)
     // Files are dragged over the screen.
     Q_PROPERTY(bool dragging READ dragging WRITE setDragging NOTIFY draggingChanged)
 
@@ -50,6 +52,7 @@ public:
     bool hasFiles() const { return _files.hasSelectedFiles(); }
     QString filesLabel() const;
     QString filesError() const { return _filesError; }
+    QUrl filesPreview() const;
     bool dragging() const { return _dragging; }
     void setDragging(bool dragging);
     FileSelectManager &files() { return _files; }
@@ -65,6 +68,9 @@ public:
     Q_INVOKABLE void clearFiles();
     // Files dropped onto the screen join the selection.
     Q_INVOKABLE void dropFiles(const QList<QUrl> &urls);
+    // Ctrl+V: files or a picture on the clipboard join the selection; false when it holds only
+    // text, which the field pastes itself.
+    Q_INVOKABLE bool pasteFromClipboard();
 
     // How long after the last change the draft is kept; with the store's own write that stays
     // within 400 ms of the last keystroke.

@@ -11,6 +11,9 @@ Rectangle {
 
     required property ComposerController composer
     readonly property alias input: input
+    // Offers the conversation the keys it uses (paging the messages) before the field takes them;
+    // a handler that takes one accepts the event.
+    signal conversationKeyPressed(var event)
 
     implicitHeight: Math.min(Math.max(input.implicitHeight, Theme.element.chatNewMessageMin), Theme.element.chatNewMessageMax) + 2 * Theme.boxPadding.small
     color: Theme.inputAreaBackground
@@ -31,6 +34,8 @@ Rectangle {
         anchors.topMargin: Theme.boxPadding.small
         anchors.bottom: parent.bottom
         anchors.bottomMargin: Theme.boxPadding.small
+        ScrollBar.vertical.Accessible.name: qsTr("Scroll the message being written")
+        ScrollBar.horizontal.Accessible.name: qsTr("Scroll the message being written sideways")
 
         TextArea {
             id: input
@@ -45,9 +50,30 @@ Rectangle {
             rightPadding: Theme.boxPadding.small
             bottomPadding: Theme.boxPadding.small
             focus: true
+            Accessible.name: qsTr("Message")
+            Accessible.description: root.composer.hasQuote ? qsTr("Reply to %1").arg(root.composer.quoteAuthor) : ""
             Keys.onPressed: event => {
-                if (root.composer.keyPressed(event.key, event.modifiers))
+                // Tab moves on, as everywhere else in the window: a message never holds a tab.
+                const plainTab = event.key === Qt.Key_Tab && !(event.modifiers & (Qt.ControlModifier | Qt.ShiftModifier | Qt.AltModifier));
+                const backTab = event.key === Qt.Key_Backtab || (event.key === Qt.Key_Tab && event.modifiers === Qt.ShiftModifier);
+                if (plainTab || backTab) {
+                    const next = input.nextItemInFocusChain(plainTab);
+                    if (next && next !== input)
+                        next.forceActiveFocus(plainTab ? Qt.TabFocusReason : Qt.BacktabFocusReason);
                     event.accepted = true;
+                    return;
+                }
+                if (event.matches(StandardKey.Paste) && root.composer.pasteFromClipboard()) {
+                    event.accepted = true;
+                    return;
+                }
+                event.accepted = false;
+                root.conversationKeyPressed(event);
+                if (event.accepted)
+                    return;
+                if (root.composer.keyPressed(event.key, event.modifiers)) {
+                    event.accepted = true;
+                }
             }
             Keys.onReleased: root.composer.keyReleased()
             onTextChanged: root.composer.text = text
@@ -96,6 +122,7 @@ Rectangle {
             enabled: !root.composer.sending
             width: Theme.element.chatSendButton
             height: width
+            Accessible.name: qsTr("Attach files")
             onClicked: root.composer.chooseFiles()
 
             IconView {
@@ -124,6 +151,7 @@ Rectangle {
             leftInset: 0
             rightInset: 0
             Material.background: Theme.floatingButton
+            Accessible.name: qsTr("Send")
             onClicked: root.composer.send()
 
             IconView {

@@ -96,10 +96,51 @@ ListView {
         id: dividerPlacement
 
         interval: 0
-        onTriggered: list.placeDivider()
+        // Not once the view has been moved away from the divider meanwhile (Ctrl+End).
+        onTriggered: {
+            if (list._holdsDivider)
+                list.placeDivider();
+        }
+    }
+
+    // PageUp and PageDown move by the view's height less a line, so that the line read last stays in
+    // sight; Ctrl+End goes to the newest message. True when the key was one of them.
+    function scrollByKey(key, modifiers) {
+        const plain = (modifiers & ~Qt.KeypadModifier) === Qt.NoModifier;
+        if (key === Qt.Key_End && (modifiers & Qt.ControlModifier)) {
+            showNewest();
+            return true;
+        }
+        if (!plain || (key !== Qt.Key_PageUp && key !== Qt.Key_PageDown))
+            return false;
+        scrollBy(key === Qt.Key_PageUp ? -pageStep : pageStep);
+        return true;
+    }
+
+    readonly property real lineStep: Theme.scaled(40)
+    readonly property real pageStep: Math.max(height - lineStep, height / 2)
+    function scrollBy(distance) {
+        const top = originY;
+        const bottom = Math.max(originY, originY + contentHeight - height);
+        contentY = Math.max(top, Math.min(bottom, contentY + distance));
     }
 
     objectName: "messageList"
+    // Tab reaches the list, the page keys and the arrows move it; the rows are read, not chosen, so
+    // the arrows do not pick one (a current row would pull the view back to it).
+    activeFocusOnTab: true
+    keyNavigationEnabled: false
+    Keys.onPressed: event => {
+        const plain = (event.modifiers & ~Qt.KeypadModifier) === Qt.NoModifier;
+        if (plain && (event.key === Qt.Key_Up || event.key === Qt.Key_Down)) {
+            scrollBy(event.key === Qt.Key_Up ? -lineStep : lineStep);
+            event.accepted = true;
+        } else if (scrollByKey(event.key, event.modifiers)) {
+            event.accepted = true;
+        }
+    }
+    Accessible.role: Accessible.List
+    Accessible.name: qsTr("Messages")
     model: messages
     verticalLayoutDirection: ListView.BottomToTop
     // Rows that scroll out are shown again for the rows that scroll in, instead of being built anew.
@@ -107,6 +148,7 @@ ListView {
     clip: true
     boundsBehavior: Flickable.StopAtBounds
     ScrollBar.vertical: ScrollBar {
+        Accessible.name: qsTr("Scroll the messages")
     }
 
     // The distance from the top of the content to the top of the view.
@@ -181,6 +223,10 @@ ListView {
 
         width: ListView.view.width
         height: isSeparator ? separator.implicitHeight : bubble.y + bubble.implicitHeight
+        // What a screen reader says of the row: the day, or who wrote what (and sent which files)
+        // when, and the reactions.
+        Accessible.role: isSeparator ? Accessible.StaticText : Accessible.ListItem
+        Accessible.name: isSeparator ? text : SpokenText.join([senderThumbnailText, text, SpokenText.attachments(images, files), timeText, reactions.length > 0 ? qsTr("reactions: %1").arg(reactions.join(", ")) : ""])
         ListView.onReused: bubble.reset()
 
         DateSeparatorView {

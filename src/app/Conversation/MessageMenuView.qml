@@ -32,6 +32,7 @@ Menu {
     // The emoji row: choosing the row itself does nothing, an emoji closes the menu and reacts.
     MenuItem {
         objectName: "emojiSelection"
+        Accessible.name: qsTr("React")
         padding: 0
         hoverEnabled: false
         contentItem: EmojiRowView {

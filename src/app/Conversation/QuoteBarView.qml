@@ -49,6 +49,7 @@ Rectangle {
         id: cancel
 
         objectName: "cancelQuoteButton"
+        Accessible.name: qsTr("Cancel the reply")
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
         onClicked: root.cancelled()

@@ -37,6 +37,7 @@ Window {
         id: closeButton
 
         objectName: "closeButton"
+        Accessible.name: qsTr("Close")
         anchors.top: parent.top
         anchors.right: parent.right
         anchors.margins: 20

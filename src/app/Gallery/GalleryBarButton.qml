@@ -10,6 +10,8 @@ IconButton {
     property string toolTip
 
     anchors.verticalCenter: parent.verticalCenter
+    // The tool tip says what the icon means; so does the name a screen reader gives it.
+    Accessible.name: toolTip
     ToolTip.visible: toolTip.length > 0 && hovered
     ToolTip.text: toolTip
     ToolTip.delay: 500

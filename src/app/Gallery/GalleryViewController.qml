@@ -50,6 +50,7 @@ Page {
             GalleryBarButton {
                 objectName: "backButton"
                 iconName: "back"
+                Accessible.name: qsTr("Back")
                 onClicked: Navigation.back()
             }
 

@@ -84,6 +84,7 @@ Page {
     }
 
     SubmitButtonView {
+        name: qsTr("Save")
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         anchors.margins: Theme.textPadding.medium

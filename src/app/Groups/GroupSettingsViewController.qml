@@ -44,6 +44,7 @@ Page {
             objectName: "groupNameField"
             width: parent.width
             placeholderText: qsTr("Group name")
+            Accessible.name: placeholderText
             font: Theme.text.chatNewMessage.font
             color: Theme.inputText
             placeholderTextColor: Theme.text.listDate.color
@@ -74,6 +75,7 @@ Page {
     }
 
     SubmitButtonView {
+        name: qsTr("Save")
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         anchors.margins: Theme.textPadding.medium

@@ -56,6 +56,7 @@ Item {
 
     RoundButton {
         objectName: "chooseImageButton"
+        Accessible.name: qsTr("Choose a picture")
         anchors.fill: parent
         flat: true
         // The keyboard stays in the name field.
@@ -82,6 +83,7 @@ Item {
         AbstractButton {
             anchors.fill: parent
             focusPolicy: Qt.NoFocus
+            Accessible.name: qsTr("Remove the picture")
             onClicked: root.selection.remove()
 
             contentItem: IconView {

@@ -67,6 +67,7 @@ Rectangle {
                 id: userField
 
                 objectName: "userField"
+                Accessible.name: qsTr("Email")
                 Layout.fillWidth: true
                 inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText | Qt.ImhEmailCharacters
                 focus: true
@@ -90,6 +91,7 @@ Rectangle {
                 id: passwordField
 
                 objectName: "passwordField"
+                Accessible.name: qsTr("Password")
                 Layout.fillWidth: true
                 echoMode: TextInput.Password
                 passwordCharacter: "•"

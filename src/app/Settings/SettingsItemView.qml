@@ -88,6 +88,8 @@ Rectangle {
             id: toggleControl
 
             objectName: "settingSwitch"
+            // The row's title names the control that sets it.
+            Accessible.name: row.title
             visible: row.settingType === "toggle"
             checked: row.switchValue
             padding: 0
@@ -124,6 +126,7 @@ Rectangle {
 
         SettingsSlider {
             objectName: "settingSlider"
+            Accessible.name: row.title
             visible: row.settingType === "slider"
             Layout.fillWidth: true
             Layout.maximumWidth: row.width / 2
@@ -138,6 +141,7 @@ Rectangle {
             id: selectControl
 
             objectName: "settingSelect"
+            Accessible.name: row.title
             visible: row.settingType === "select"
             Layout.rightMargin: Theme.boxPadding.medium
             // Wide enough for the longest entry, so the chosen one is never cut short.

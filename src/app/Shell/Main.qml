@@ -50,5 +50,9 @@ ApplicationWindow {
 
     WheelScrolling {}
 
+    FocusRing {
+        focusItem: window.activeFocusItem
+    }
+
     Component.onCompleted: placement.place(window)
 }

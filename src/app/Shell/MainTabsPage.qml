@@ -39,7 +39,12 @@ Item {
         visible: page.twoPanes || stack.depth <= 1 || stack.busy
 
         Page {
+            id: tabsPage
+
             anchors.fill: parent
+            Accessible.name: qsTr("Main window")
+            // The tab bar, drawn at the bottom, is read and reached with Tab after the list.
+            Component.onCompleted: ReadingOrder.placeAfter(tabsPage.footer, tabsPage.contentItem)
             header: AppBarView {
 
                 ListImageView {

@@ -15,10 +15,18 @@ Item {
 
     signal clicked
 
-    ItemDelegate {
+    // A tab button for its role (a reader announces a tab and whether it is the current one); the
+    // icon and the label are drawn above it.
+    TabButton {
         id: button
 
         anchors.fill: parent
+        focusPolicy: Qt.StrongFocus
+        checkable: false
+        checked: item.active
+        contentItem: Item {
+        }
+        Accessible.name: item.badgeCount >= 1 ? qsTr("%1, %2 unread").arg(item.label).arg(item.badgeCount) : item.label
         onClicked: item.clicked()
         background: PressVeil {
             control: button
