@@ -43,5 +43,14 @@ std::optional<FaultKind> TestHooks::kindFromName(const std::string &name) {
     if (name == "oversized") {
         return FaultKind::oversized;
     }
+    if (name == "drop-after") {
+        return FaultKind::dropAfter;
+    }
+    if (name == "error-after") {
+        return FaultKind::errorAfter;
+    }
+    if (name == "delay-after") {
+        return FaultKind::delayAfter;
+    }
     return std::nullopt;
 }
