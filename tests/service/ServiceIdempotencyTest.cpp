@@ -97,7 +97,9 @@ TEST_F(IdempotencyTest, AnAnswerLostAfterStoringIsFoundAgainUnderItsKey) {
     for (const auto &c : cases) {
         SCOPED_TRACE(c.fault);
         const std::string text = std::string("lost answer ") + c.fault;
-        ASSERT_EQ(client.hook("fault", {{"kind", c.fault}, {"path", path}, {"ms", "200"}}).code(), 0);
+        ASSERT_EQ(client.hook("fault", {{"kind", c.fault}, {"path", path}, {"method", "POST"}, {"ms", "200"}})
+                      .code(),
+                  0);
         const auto spoiled = post(me, text, c.fault);
         EXPECT_EQ(spoiled.httpStatus, c.expectedStatus) << spoiled.body;
         EXPECT_EQ(copiesOf(text), 1) << "the call did its work before its answer was spoiled";

@@ -38,6 +38,7 @@ json armFault(ServiceContext &context, ApiCall &call) {
     Fault fault;
     fault.kind = *kind;
     fault.pathPrefix = call.text("path").value_or("/v3/");
+    fault.method = call.text("method").value_or("");
     fault.remaining = static_cast<int>(call.optInteger("count").value_or(1));
     fault.delayMs = static_cast<int>(call.optInteger("ms").value_or(0));
     if (fault.remaining < 1 || fault.delayMs < 0 || fault.delayMs > 600000) {

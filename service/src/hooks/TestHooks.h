@@ -15,6 +15,7 @@ enum class FaultKind { delay, drop, malformedJson, nonUtf8, oversized, dropAfter
 struct Fault {
     FaultKind kind = FaultKind::delay;
     std::string pathPrefix; // the API path the fault applies to, for example "/v3/login"; "" for all
+    std::string method;     // "POST", "GET", …; "" for all
     int remaining = 1;      // how many answers it affects
     int delayMs = 0;
 };
@@ -28,7 +29,7 @@ public:
     void arm(const Fault &fault);
     void clear();
     // The first armed fault for this path, used up by one answer.
-    std::optional<Fault> take(const std::string &path);
+    std::optional<Fault> take(const std::string &method, const std::string &path);
 
     static std::optional<FaultKind> kindFromName(const std::string &name);
     static bool runsTheCall(FaultKind kind) {

@@ -236,7 +236,7 @@ void ApiRouter::handle(ServiceContext &context, const ApiRoute &route, HttpReque
         checked->upload.reset();
         toConnection(std::move(response));
     };
-    const auto fault = route.testFaults ? context.hooks.take(request.path) : std::nullopt;
+    const auto fault = route.testFaults ? context.hooks.take(request.method, request.path) : std::nullopt;
     if (!fault) {
         run(context, route, request, checked, respond);
         return;

@@ -8,6 +8,8 @@ ListView {
     id: list
 
     required property MessageListModel messages
+    // The messages still on their way, below the newest one.
+    property PendingMessagesModel pending
     property bool isGroup: false
     // The message that the "New messages" divider stands above; 0 for none.
     property double firstUnreadId: 0
@@ -101,6 +103,13 @@ ListView {
 
     objectName: "messageList"
     model: messages
+    // The header of a list drawn from the bottom up sits below its first row.
+    header: PendingBubblesView {
+        readonly property MessageListView view: ListView.view as MessageListView
+
+        width: view ? view.width : 0
+        pending: view ? view.pending : null
+    }
     verticalLayoutDirection: ListView.BottomToTop
     // Rows that scroll out are shown again for the rows that scroll in, instead of being built anew.
     reuseItems: true

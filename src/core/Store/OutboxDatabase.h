@@ -18,9 +18,18 @@ public:
     bool readOnly() const { return _connection && _connection->readOnly(); }
 
     QList<StoredDraft> drafts();
+    // Oldest first.
+    QList<OutboxEntry> entries();
+    // Each in one transaction synced to the disk. Adding also ends the chat's draft: the text it
+    // held is the message now. False when the entry could not be written (or the file is read-only).
+    bool addEntry(const OutboxEntry &entry);
+    bool updateEntry(const OutboxEntry &entry);
+    bool removeEntry(const QString &localId);
     // One transaction, synced to the disk before it returns. Does nothing when read-only.
     void write(const PendingOutboxWrites &writes);
 
 private:
+    bool writeEntry(const OutboxEntry &entry, bool endsDraft);
+
     std::unique_ptr<SqliteConnection> _connection;
 };

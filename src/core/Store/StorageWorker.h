@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Files/SelectedFile.h"
 #include "Store/CacheDatabase.h"
 #include "Store/OutboxDatabase.h"
 #include "Store/PendingWrites.h"
@@ -30,6 +31,12 @@ public:
     void removeMessages(qint64 chatId, const QList<qint64> &ids);
     void setMeta(const QString &key, const QByteArray &value);
     void saveDraft(const StoredDraft &draft);
+    // Copies the chosen files into the account's directory and writes the entry with them, synced
+    // to the disk; the chat's draft ends with it. Nothing when it could not all be kept.
+    std::optional<OutboxEntry> addOutboxEntry(OutboxEntry entry, const QList<SelectedFile> &files);
+    bool updateOutboxEntry(const OutboxEntry &entry);
+    // The entry and its copied files.
+    void removeOutboxEntry(const QString &localId);
 
     QList<CachedRecord> records(CachedKind kind);
     QList<CachedMessage> newestMessages(qint64 chatId, int limit);
@@ -44,6 +51,7 @@ public:
     bool wipe();
 
 private:
+    bool copyFiles(OutboxEntry &entry, const QList<SelectedFile> &files);
     void flushCache();
     void flushOutbox();
     void scheduleCacheFlush();
