@@ -33,7 +33,7 @@ json armFault(ServiceContext &context, ApiCall &call) {
     const auto kind = TestHooks::kindFromName(call.text("kind").value_or(""));
     if (!kind) {
         throw ApiError::badRequest("kind must be delay, drop, malformed-json, non-utf8, oversized, "
-                                   "drop-after, error-after or delay-after");
+                                   "refuse, drop-after, error-after or delay-after");
     }
     Fault fault;
     fault.kind = *kind;

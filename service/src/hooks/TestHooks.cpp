@@ -44,6 +44,9 @@ std::optional<FaultKind> TestHooks::kindFromName(const std::string &name) {
     if (name == "oversized") {
         return FaultKind::oversized;
     }
+    if (name == "refuse") {
+        return FaultKind::refuse;
+    }
     if (name == "drop-after") {
         return FaultKind::dropAfter;
     }

@@ -10,7 +10,17 @@
 // the service was started with --test-hooks on a loopback address.
 // The "…After" kinds let the call do its work first and then spoil only its answer: the client
 // cannot tell whether what it asked for happened.
-enum class FaultKind { delay, drop, malformedJson, nonUtf8, oversized, dropAfter, errorAfter, delayAfter };
+enum class FaultKind {
+    delay,
+    drop,
+    malformedJson,
+    nonUtf8,
+    oversized,
+    refuse,
+    dropAfter,
+    errorAfter,
+    delayAfter
+};
 
 struct Fault {
     FaultKind kind = FaultKind::delay;

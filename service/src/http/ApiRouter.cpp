@@ -266,6 +266,11 @@ void ApiRouter::handle(ServiceContext &context, const ApiRoute &route, HttpReque
         answer.setContent(std::string("{\"status\": {\"code\": 0}, \"text\": \"caf\xe9 \xff\xfe\"}"),
                           "application/json; charset=utf-8");
         break;
+    case FaultKind::refuse:
+        // As the service answers a request it will not take, before doing anything.
+        answer = jsonAnswer(
+            400, json{{"status", {{"code", codeBadRequest}, {"message", "refused by a test fault"}}}});
+        break;
     case FaultKind::dropAfter:
     case FaultKind::errorAfter:
     case FaultKind::delayAfter:

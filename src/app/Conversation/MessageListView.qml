@@ -109,6 +109,12 @@ ListView {
 
         width: view ? view.width : 0
         pending: view ? view.pending : null
+        // The user's own message on its way, or its Retry row, comes into sight above the composer.
+        // (The view's own check of being at the end already saw the taller header and said no.)
+        onHeightChanged: {
+            if (view && height > 0)
+                view.showNewest();
+        }
     }
     verticalLayoutDirection: ListView.BottomToTop
     // Rows that scroll out are shown again for the rows that scroll in, instead of being built anew.
