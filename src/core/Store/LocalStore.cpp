@@ -132,10 +132,15 @@ QCoro::Task<std::optional<OutboxEntry>> LocalStore::addOutboxEntry(OutboxEntry e
                                                                    QList<SelectedFile> files) {
     if (!isOpen())
         co_return std::nullopt;
-    QFuture<std::optional<OutboxEntry>> adding =
-        onStorageThread([entry = std::move(entry), files = std::move(files)](StorageWorker &storage) {
-            return storage.addOutboxEntry(entry, files);
+    auto promise = std::make_shared<QPromise<std::optional<OutboxEntry>>>();
+    QFuture<std::optional<OutboxEntry>> adding = promise->future();
+    promise->start();
+    post([promise, entry = std::move(entry), files = std::move(files)](StorageWorker &storage) {
+        storage.addOutboxEntry(entry, files, [promise](std::optional<OutboxEntry> written) {
+            promise->addResult(std::move(written));
+            promise->finish();
         });
+    });
     co_return co_await adding;
 }
 

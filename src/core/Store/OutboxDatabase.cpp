@@ -95,9 +95,9 @@ QList<StoredDraft> OutboxDatabase::drafts() {
     return result;
 }
 
-void OutboxDatabase::write(const PendingOutboxWrites &writes) {
+bool OutboxDatabase::write(const PendingOutboxWrites &writes) {
     if (!_connection || _connection->readOnly() || writes.isEmpty())
-        return;
+        return false;
     try {
         SqliteTransaction transaction(*_connection);
         SqliteStatement upsert(
@@ -111,9 +111,13 @@ void OutboxDatabase::write(const PendingOutboxWrites &writes) {
             else
                 upsert.bind(1, draft.chatId).bind(2, draft.text).bind(3, draft.quoteId).bind(4, now).run();
         }
+        for (const OutboxEntry &entry : writes.entries)
+            insertEntry(_connection->handle(), entry);
         transaction.commit();
+        return true;
     } catch (const SqliteError &error) {
-        qCWarning(lcStore).noquote() << "the drafts cannot be saved:" << error.what();
+        qCWarning(lcStore).noquote() << "the drafts and messages cannot be saved:" << error.what();
+        return false;
     }
 }
 
@@ -147,39 +151,30 @@ QList<OutboxEntry> OutboxDatabase::entries() {
     return result;
 }
 
-bool OutboxDatabase::addEntry(const OutboxEntry &entry) {
-    return writeEntry(entry, true);
+void OutboxDatabase::insertEntry(sqlite3 *db, const OutboxEntry &entry) {
+    SqliteStatement(db, "INSERT OR REPLACE INTO outbox(local_id, chat_id, text, quote_id, reply_to_id, "
+                        "attachments, created_ms, state, attempts, watermark, last_error) "
+                        "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+        .bind(1, entry.localId)
+        .bind(2, entry.chatId)
+        .bind(3, entry.text)
+        .bind(4, entry.quoteId)
+        .bind(5, entry.replyToId)
+        .bind(6, filesBlob(entry.files))
+        .bind(7, entry.createdMs)
+        .bind(8, stateName(entry.state))
+        .bind(9, qint64(entry.attempts))
+        .bind(10, entry.watermark)
+        .bind(11, entry.lastError)
+        .run();
 }
 
 bool OutboxDatabase::updateEntry(const OutboxEntry &entry) {
-    return writeEntry(entry, false);
-}
-
-bool OutboxDatabase::writeEntry(const OutboxEntry &entry, bool endsDraft) {
     if (!_connection || _connection->readOnly())
         return false;
     try {
         SqliteTransaction transaction(*_connection);
-        SqliteStatement write(_connection->handle(),
-                              "INSERT OR REPLACE INTO outbox(local_id, chat_id, text, quote_id, reply_to_id, "
-                              "attachments, created_ms, state, attempts, watermark, last_error) "
-                              "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-        write.bind(1, entry.localId)
-            .bind(2, entry.chatId)
-            .bind(3, entry.text)
-            .bind(4, entry.quoteId)
-            .bind(5, entry.replyToId)
-            .bind(6, filesBlob(entry.files))
-            .bind(7, entry.createdMs)
-            .bind(8, stateName(entry.state))
-            .bind(9, qint64(entry.attempts))
-            .bind(10, entry.watermark)
-            .bind(11, entry.lastError)
-            .run();
-        if (endsDraft)
-            SqliteStatement(_connection->handle(), "DELETE FROM draft WHERE chat_id = ?")
-                .bind(1, entry.chatId)
-                .run();
+        insertEntry(_connection->handle(), entry);
         transaction.commit();
         return true;
     } catch (const SqliteError &error) {

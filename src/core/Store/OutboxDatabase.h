@@ -20,16 +20,16 @@ public:
     QList<StoredDraft> drafts();
     // Oldest first.
     QList<OutboxEntry> entries();
-    // Each in one transaction synced to the disk. Adding also ends the chat's draft: the text it
-    // held is the message now. False when the entry could not be written (or the file is read-only).
-    bool addEntry(const OutboxEntry &entry);
+    // Each in one transaction synced to the disk. False when the entry could not be written (or
+    // the file is read-only).
     bool updateEntry(const OutboxEntry &entry);
     bool removeEntry(const QString &localId);
-    // One transaction, synced to the disk before it returns. Does nothing when read-only.
-    void write(const PendingOutboxWrites &writes);
+    // One transaction, synced to the disk before it returns. Does nothing when read-only. False
+    // when it was not written.
+    bool write(const PendingOutboxWrites &writes);
 
 private:
-    bool writeEntry(const OutboxEntry &entry, bool endsDraft);
+    static void insertEntry(sqlite3 *db, const OutboxEntry &entry);
 
     std::unique_ptr<SqliteConnection> _connection;
 };

@@ -86,18 +86,18 @@ void StorageWorker::saveDraft(const StoredDraft &draft) {
     scheduleOutboxFlush();
 }
 
-std::optional<OutboxEntry> StorageWorker::addOutboxEntry(OutboxEntry entry,
-                                                         const QList<SelectedFile> &files) {
-    if (!isOpen() || _outbox.readOnly())
-        return std::nullopt;
-    // Drafts queued before this call are written first, so that the entry's end of the draft wins.
-    flushOutbox();
-    _pendingOutbox.drafts.remove(entry.chatId);
-    if (!copyFiles(entry, files) || !_outbox.addEntry(entry)) {
-        QDir(AccountFiles::outboxFilesPath(_directory, entry.localId)).removeRecursively();
-        return std::nullopt;
+void StorageWorker::addOutboxEntry(OutboxEntry entry, const QList<SelectedFile> &files,
+                                   EntryWritten written) {
+    if (!isOpen() || _outbox.readOnly() || !copyFiles(entry, files)) {
+        if (isOpen())
+            QDir(AccountFiles::outboxFilesPath(_directory, entry.localId)).removeRecursively();
+        written(std::nullopt);
+        return;
     }
-    return entry;
+    _pendingOutbox.drafts.insert(entry.chatId, StoredDraft{entry.chatId, QString(), std::nullopt});
+    _pendingOutbox.entries.append(entry);
+    _entriesWritten.append(std::move(written));
+    scheduleOutboxFlush();
 }
 
 bool StorageWorker::copyFiles(OutboxEntry &entry, const QList<SelectedFile> &files) {
@@ -203,8 +203,17 @@ void StorageWorker::flushCache() {
 
 void StorageWorker::flushOutbox() {
     _outboxTimer.stop();
-    if (!_pendingOutbox.isEmpty())
-        _outbox.write(std::exchange(_pendingOutbox, {}));
+    if (_pendingOutbox.isEmpty())
+        return;
+    const PendingOutboxWrites writes = std::exchange(_pendingOutbox, {});
+    const QList<EntryWritten> written = std::exchange(_entriesWritten, {});
+    const bool kept = _outbox.write(writes);
+    for (qsizetype index = 0; index < written.size(); ++index) {
+        const OutboxEntry &entry = writes.entries.at(index);
+        if (!kept)
+            QDir(AccountFiles::outboxFilesPath(_directory, entry.localId)).removeRecursively();
+        written.at(index)(kept ? std::optional(entry) : std::nullopt);
+    }
 }
 
 void StorageWorker::flush() {
@@ -216,6 +225,7 @@ void StorageWorker::close() {
     flush();
     _pendingCache = {};
     _pendingOutbox = {};
+    _entriesWritten.clear();
     _cache.close();
     _outbox.close();
     _directory.clear();
@@ -227,6 +237,8 @@ bool StorageWorker::wipe() {
     _outboxTimer.stop();
     _pendingCache = {};
     _pendingOutbox = {};
+    for (const EntryWritten &written : std::exchange(_entriesWritten, {}))
+        written(std::nullopt); // wiped before they were written
     _cache.close();
     _outbox.close();
     _directory.clear();
