@@ -246,6 +246,47 @@ TEST_F(ComposerControllerTest, theFirstMessageOfANewDirectChatCreatesItThenPosts
     EXPECT_EQ(posts().back().path, "/v3/conversations/77/messages");
 }
 
+// Leaving the screen while the chat with a new person is being created loses nothing: the chat is
+// created all the same and the message goes to it.
+TEST_F(ComposerControllerTest, theFirstMessageToANewPersonArrivesWhenTheScreenClosesDuringTheCreation) {
+    const auto unsaved = std::make_shared<Chat>(*UserManager::defaultManager().getById(2));
+    auto chat = openChat(0, unsaved);
+    server->queueAnswer("/v3/conversations",
+                        QJsonDocument(QJsonObject{{"status", QJsonObject{{"code", 0}}},
+                                                  {"conversation", chatJson(78, "", false, 200)}})
+                            .toJson(QJsonDocument::Compact)
+                            .toStdString());
+    server->setAnswer(postedAnswer(301, "first words"));
+    server->holdAnswers();
+    chat->composer()->setText(QStringLiteral("first words"));
+    chat->composer()->send();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !server->received().empty(); }, 10000));
+    chat.reset(); // the user leaves while the chat is being created
+    server->releaseAnswers();
+    ASSERT_TRUE(waitForPosts(1));
+    EXPECT_EQ(posts().front().path, "/v3/conversations/78/messages");
+    EXPECT_EQ(param(posts().front(), "text"), "first words");
+}
+
+// Leaving the screen while the post is on its way keeps no draft of the sent text: it is not
+// offered again to be sent twice.
+TEST_F(ComposerControllerTest, aTextSentJustBeforeLeavingDoesNotComeBackAsADraft) {
+    auto chat = openChat(11);
+    server->setAnswer(postedAnswer(105, "on its way"));
+    server->holdAnswers();
+    chat->composer()->setText(QStringLiteral("on its way"));
+    awaitTask(chat->composer()->sendMessage());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !server->received().empty(); }, 10000));
+    chat.reset(); // the user leaves while the message is on its way
+    EXPECT_EQ(MessageManager::defaultManager().getMessageDraft(11), QString());
+    server->releaseAnswers();
+    ASSERT_TRUE(waitForPosts(1));
+    chat = openChat(11);
+    EXPECT_EQ(chat->composer()->text(), QString());
+    EXPECT_EQ(chat->messages()->data(chat->messages()->index(0), MessageListModel::TextRole).toString(),
+              QStringLiteral("on its way"));
+}
+
 TEST_F(ComposerControllerTest, aChatThatCannotBeCreatedKeepsTheMessage) {
     const auto unsaved = std::make_shared<Chat>(*UserManager::defaultManager().getById(2));
     const auto chat = openChat(0, unsaved);
