@@ -11,6 +11,7 @@
 
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QTimer>
 #include <QUuid>
 
 namespace {
@@ -108,6 +109,10 @@ void OutboxManager::restore(const QList<OutboxEntry> &entries) {
             continue;
         _entries.append(entry);
         chats.insert(entry.chatId);
+        // An attempt of the last run may still be under way at the service: it gets the same time
+        // to finish as one of this run before the chat is read to settle it.
+        if (entry.state == OutboxState::sending)
+            _attemptStarted.insert(entry.localId, monotonicMs());
     }
     std::stable_sort(_entries.begin(), _entries.end(),
                      [](const OutboxEntry &a, const OutboxEntry &b) { return a.createdMs < b.createdMs; });
@@ -189,6 +194,15 @@ void OutboxManager::replace(const OutboxEntry &entry) {
     }
 }
 
+void OutboxManager::settleLater(qint64 chatId, const QString &localId) {
+    const qint64 left = _settleDelay.count() - (monotonicMs() - _attemptStarted.value(localId));
+    const quint64 generation = _generation;
+    QTimer::singleShot(std::max<qint64>(left, 0) + 1, this, [this, chatId, generation] {
+        if (generation == _generation)
+            startDetached(drain(chatId), QStringLiteral("sending the outbox"));
+    });
+}
+
 bool OutboxManager::attemptedRecently(const QString &localId) const {
     const auto started = _attemptStarted.constFind(localId);
     return started != _attemptStarted.cend() && monotonicMs() - *started < _settleDelay.count();
@@ -215,8 +229,10 @@ QCoro::Task<> OutboxManager::drain(qint64 chatId) {
         OutboxEntry entry = *next;
         if (entry.state == OutboxState::sending) {
             // An earlier attempt ended without a word: settle it before anything goes out again.
-            if (attemptedRecently(entry.localId))
+            if (attemptedRecently(entry.localId)) {
+                settleLater(chatId, entry.localId);
                 break;
+            }
             QCoro::Task<Settled> settling = settle(entry);
             const Settled settled = co_await std::move(settling);
             if (generation != _generation || settled == Settled::unknown)

@@ -75,6 +75,8 @@ private:
     const OutboxEntry *nextToSend(qint64 chatId) const;
     const OutboxEntry *find(const QString &localId) const;
     bool attemptedRecently(const QString &localId) const;
+    // Tries the chat again once the entry's attempt has had its time.
+    void settleLater(qint64 chatId, const QString &localId);
 
     QList<OutboxEntry> _entries;
     // Files of entries that only memory holds (no account open).
