@@ -40,7 +40,7 @@ bool outcomeUnknown(const Response &response) {
 
 QString refusalText(const Response &response) {
     if (const auto status = response.getElement(QStringLiteral("status"))) {
-        const QString message = status->toObject().value(QStringLiteral("message")).toString();
+        QString message = status->toObject().value(QStringLiteral("message")).toString();
         if (!message.isEmpty())
             return message;
     }

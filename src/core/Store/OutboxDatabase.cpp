@@ -39,7 +39,7 @@ QByteArray filesBlob(const QList<OutboxFile> &files) {
 
 QList<OutboxFile> filesOf(const QByteArray &blob) {
     QList<OutboxFile> files;
-    for (const QJsonValue &value : QJsonDocument::fromJson(blob).array()) {
+    for (const auto &value : QJsonDocument::fromJson(blob).array()) {
         const QJsonObject file = value.toObject();
         files.append(
             {file.value(QStringLiteral("path")).toString(), file.value(QStringLiteral("name")).toString()});
