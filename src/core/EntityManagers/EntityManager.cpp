@@ -7,7 +7,6 @@
 #include "EntityManagers/EventManager.h"
 #include "EntityManagers/MessageManager.h"
 #include "EntityManagers/NotificationManager.h"
-#include "EntityManagers/OutboxManager.h"
 #include "EntityManagers/UserManager.h"
 #include "EventBus/NotifierManager.h"
 #include "Logging/LogCategories.h"
@@ -193,7 +192,6 @@ void EntityManager::clearAll() {
     UserManager::defaultManager().clearAll();
     MessageManager::defaultManager().clearAll();
     NotificationManager::defaultManager().clearAll();
-    OutboxManager::defaultManager().clear();
     NotifierManager::defaultManager().notifyListeners(NotifierEvent::badgesShouldUpdate);
 }
 

@@ -49,7 +49,8 @@ public:
     void retry(const QString &localId);
     // A message the service refused is given up.
     void remove(const QString &localId);
-    // At sign-out: forgets every entry (the store wipes its own files); sends under way stop.
+    // At sign-out, or when another user signs in: forgets every entry (the store wipes or closes
+    // its own files); sends under way stop. A new sign-in of the same user keeps them.
     void clear();
 
     // An attempt without an answer is left this long before the chat is read to settle it: the

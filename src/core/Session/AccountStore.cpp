@@ -113,6 +113,7 @@ QCoro::Task<> AccountStore::openForOwnUser() {
     if (store.isOpen()) {
         // Another user signed in without signing out first: nothing of the first may show.
         MessageManager::defaultManager().clearDrafts();
+        OutboxManager::defaultManager().clear();
         const UserPtr signedIn = UserManager::defaultManager().ownUser();
         const QJsonObject signedInJson = UserManager::defaultManager().ownUserJson();
         EntityManager::defaultManager().clearAll();
@@ -185,6 +186,7 @@ QCoro::Task<bool> AccountStore::openLastAccount() {
 QCoro::Task<> AccountStore::wipe() {
     MessageManager::defaultManager().clearDrafts();
     PlatformNotificationManager::defaultManager().forgetRemindedEvents();
+    OutboxManager::defaultManager().clear();
     QCoro::Task<bool> wiping = LocalStore::defaultStore().wipeAccount();
     co_await std::move(wiping);
 }

@@ -49,6 +49,7 @@ protected:
     }
     void TearDown() override {
         EntityManager::defaultManager().clearAll();
+        outbox.clear();
         store.shutdown();
         LoginManagerServiceFixture::TearDown();
     }
@@ -189,6 +190,34 @@ TEST_F(OutboxServiceTest, ARefusedMessageWaitsForRetryOrDelete) {
     EXPECT_EQ(copiesOnService("refused"), 0);
 }
 
+// The outbox belongs to its user: another user signing in never sees or sends it, the same user
+// finds it again, and signing out deletes it.
+TEST_F(OutboxServiceTest, UnsentMessagesStayWithTheirUserUntilTheySignOut) {
+    arm("refuse");
+    ASSERT_TRUE(send(QStringLiteral("kept for its author")));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return !outbox.entries(chatId).isEmpty() &&
+                   outbox.entries(chatId).first().state == OutboxState::failed;
+        },
+        10000));
+
+    ASSERT_TRUE(awaitTask(LoginManager::defaultManager().login(username(1), password(1))).success());
+    EXPECT_EQ(outbox.unsentCount(), 0) << "another user signed in";
+    ASSERT_TRUE(signIn());
+    EXPECT_EQ(outbox.unsentCount(), 1) << "its author is back";
+
+    auto logout = []() -> QCoro::Task<bool> {
+        co_await LoginManager::defaultManager().logout();
+        co_return true;
+    };
+    awaitTask(logout());
+    EXPECT_EQ(outbox.unsentCount(), 0);
+    ASSERT_TRUE(signIn());
+    EXPECT_EQ(outbox.unsentCount(), 0) << "the sign-out deleted it";
+    EXPECT_EQ(copiesOnService("kept for its author"), 0);
+}
+
 // The next start finds what a run left: a message never sent, and one whose post was on its way
 // when the run ended (the service stored it, the answer never came back).
 TEST_F(OutboxServiceTest, WhatARunLeftInTheOutboxIsSentOnceByTheNext) {
@@ -210,6 +239,7 @@ TEST_F(OutboxServiceTest, WhatARunLeftInTheOutboxIsSentOnceByTheNext) {
 
         // The end of the run: the files are closed and memory forgets.
         EntityManager::defaultManager().clearAll();
+        outbox.clear();
         const QList<OutboxEntry> left = entriesOnDisk();
         ASSERT_EQ(left.size(), 2);
         EXPECT_EQ(left.at(0).state, OutboxState::sending);
