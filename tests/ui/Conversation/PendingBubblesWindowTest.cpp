@@ -1,6 +1,6 @@
 // Messages on their way in the real window, against the local service: a post the service holds
 // shows as a "Sending…" bubble until its answer, and one it refuses shows "Not sent" with Retry and
-// Delete. In light and dark; with TAVUNA_SCREENSHOT_DIR set, each state is also saved as a picture.
+// Delete. In light and dark; with OUTBOX_TEST_SCREENSHOTS set, each state is also saved as a picture.
 #include "../Shell/MainWindowFixture.h"
 
 #include "ServiceClient.h"
@@ -122,7 +122,7 @@ protected:
         return false;
     }
     void screenshot(const char *state) const {
-        const QString directory = qEnvironmentVariable("TAVUNA_SCREENSHOT_DIR");
+        const QString directory = qEnvironmentVariable("OUTBOX_TEST_SCREENSHOTS");
         if (directory.isEmpty())
             return;
         QDir().mkpath(directory);
