@@ -382,6 +382,28 @@
     </message>
 </context>
 <context>
+    <name>PendingBubblesView</name>
+    <message>
+        <source>Retry</source>
+        <translation>Erneut senden</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+</context>
+<context>
+    <name>PendingMessagesModel</name>
+    <message>
+        <source>Not sent</source>
+        <translation>Nicht gesendet</translation>
+    </message>
+    <message>
+        <source>Sending…</source>
+        <translation>Wird gesendet…</translation>
+    </message>
+</context>
+<context>
     <name>SettingsRows</name>
     <message>
         <source>Logout</source>
@@ -481,6 +503,10 @@
     <message>
         <source>Log out of tavuna?</source>
         <translation>Von tavuna abmelden?</translation>
+    </message>
+    <message>
+        <source>Messages not sent yet: %1. Logging out now loses them.</source>
+        <translation>Noch nicht gesendete Nachrichten: %1. Beim Abmelden gehen sie verloren.</translation>
     </message>
     <message>
         <source>Cancel</source>

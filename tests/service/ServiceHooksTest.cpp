@@ -20,6 +20,11 @@ TEST_F(ServiceHooksTest, FaultsHitTheChosenCallsOnce) {
     answer = client.get(path, params, me.sid);
     EXPECT_NE(answer.body.find('\xff'), std::string::npos);
 
+    ASSERT_EQ(client.hook("fault", {{"kind", "refuse"}, {"path", "/v3" + path}}).code(), 0);
+    answer = client.get(path, params, me.sid);
+    EXPECT_EQ(answer.httpStatus, 400);
+    EXPECT_EQ(answer.code(), 1100);
+
     ASSERT_EQ(client.hook("fault", {{"kind", "drop"}, {"path", "/v3" + path}}).code(), 0);
     EXPECT_EQ(client.get(path, params, me.sid).httpStatus, 0) << "no answer at all";
 

@@ -78,6 +78,7 @@ std::vector<std::string> serviceEnvironment() {
 
 ServiceProcess::ServiceProcess(std::vector<std::string> extraArgs, std::chrono::milliseconds startTimeout)
     : directory_(makeTemporaryDirectory())
+    , extraArgs_(extraArgs)
     , apiKey_(randomHexKey()) {
     try {
         start(extraArgs, startTimeout);
@@ -95,9 +96,16 @@ ServiceProcess::~ServiceProcess() {
     std::filesystem::remove_all(directory_, ignored);
 }
 
+void ServiceProcess::restart(std::chrono::milliseconds startTimeout) {
+    stop();
+    demoLogins_.clear();
+    start(extraArgs_, startTimeout);
+}
+
 void ServiceProcess::start(const std::vector<std::string> &extraArgs, std::chrono::milliseconds timeout) {
     const std::string certs = (directory_ / "certs").string();
-    if (!runCommand({TAVUNA_SOURCE_DIR "/scripts/make-certs", certs})) {
+    if (!std::filesystem::exists(certs + "/server.pem") &&
+        !runCommand({TAVUNA_SOURCE_DIR "/scripts/make-certs", certs})) {
         throw std::runtime_error("scripts/make-certs failed");
     }
     std::vector<std::string> argv = {TAVUNA_BIN_DIR "/tavuna-service",

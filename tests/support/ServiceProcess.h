@@ -40,12 +40,16 @@ public:
     pid_t pid() const { return pid_; }
     // Stops the service (SIGTERM, then SIGKILL after a grace period); safe to call twice.
     void stop();
+    // Stops the service and starts it again on the same database and certificates, with the same
+    // arguments. It listens on a new port: clients made for the old one must be made again.
+    void restart(std::chrono::milliseconds startTimeout = std::chrono::seconds(30));
 
 private:
     void start(const std::vector<std::string> &extraArgs, std::chrono::milliseconds timeout);
     void readUntilListening(std::chrono::milliseconds timeout);
 
     std::filesystem::path directory_;
+    std::vector<std::string> extraArgs_;
     std::string apiKey_;
     std::string host_;
     int port_ = 0;

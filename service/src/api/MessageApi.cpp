@@ -6,8 +6,10 @@
 #include "core/Limits.h"
 #include "files/FileBatch.h"
 #include "files/ImageTools.h"
+#include "hooks/TestHooks.h"
 #include "http/ApiError.h"
 #include "http/ApiRouter.h"
+#include "storage/IdempotencyStore.h"
 
 #include <algorithm>
 
@@ -80,8 +82,43 @@ void requireMessageInChat(MessageStore &messages, int64_t id, int64_t chatId, bo
     }
 }
 
+// The client's key for this post: visible ASCII of bounded length, or none.
+std::optional<std::string> idempotencyKeyOf(const ServiceContext &context, const ApiCall &call) {
+    std::string key = call.request.header("Idempotency-Key");
+    if (key.empty() || !context.hooks.honoursIdempotencyKeys()) {
+        return std::nullopt;
+    }
+    if (key.size() > Limits::maxIdempotencyKeyBytes) {
+        throw ApiError::badRequest("the Idempotency-Key is longer than " +
+                                   std::to_string(Limits::maxIdempotencyKeyBytes) + " bytes");
+    }
+    if (!std::all_of(key.begin(), key.end(), [](char c) { return c > 0x20 && c < 0x7f; })) {
+        throw ApiError::badRequest("the Idempotency-Key must be visible ASCII");
+    }
+    return key;
+}
+
+// The answer of a post made before under the same key, when there was one.
+std::optional<json> earlierPost(Transaction &tx, const ApiCall &call, const std::optional<std::string> &key,
+                                int64_t chatId) {
+    if (!key) {
+        return std::nullopt;
+    }
+    const auto id =
+        IdempotencyStore(tx).messageOf(call.userId, *key, call.now - Limits::idempotencyKeySeconds);
+    if (!id) {
+        return std::nullopt;
+    }
+    const auto message = MessageStore(tx).find(*id);
+    if (!message || message->chatId != chatId) {
+        throw ApiError(codeBadRequest, 409, "this Idempotency-Key was used for a post to another chat");
+    }
+    return json{{"message", JsonViews(tx, call.userId).message(*message)}, {"idempotencyKey", *key}};
+}
+
 json postMessage(ServiceContext &context, ApiCall &call) {
     const int64_t chatId = call.pathId(1);
+    const auto key = idempotencyKeyOf(context, call);
     const std::string text = call.text("text").value_or("");
     if (codePoints(text) > Limits::maxTextCharacters) {
         throw ApiError(codeBadRequest, 413,
@@ -94,6 +131,11 @@ json postMessage(ServiceContext &context, ApiCall &call) {
         // Refuse strangers before their files are decoded.
         Transaction tx(context.database);
         ChatAccess::requireMember(tx, chatId, call.userId);
+        // A repeated post answers the first one before its files are decoded again.
+        if (auto earlier = earlierPost(tx, call, key, chatId)) {
+            tx.commit();
+            return *earlier;
+        }
         tx.commit();
     }
     const auto uploads = attachmentsOf(call);
@@ -110,6 +152,11 @@ json postMessage(ServiceContext &context, ApiCall &call) {
     }
     Transaction tx(context.database);
     ChatAccess::requireMember(tx, chatId, call.userId);
+    // The same key may have been stored meanwhile by a post that ran at the same time.
+    if (auto earlier = earlierPost(tx, call, key, chatId)) {
+        tx.commit();
+        return *earlier;
+    }
     MessageStore messages(tx);
     NewMessage message;
     message.chatId = chatId;
@@ -139,8 +186,15 @@ json postMessage(ServiceContext &context, ApiCall &call) {
         chats.countNewMessage(chatId, call.userId, call.now);
         chats.markRead(chatId, call.userId, call.now); // whoever writes has read the chat
     }
+    if (key) {
+        IdempotencyStore(tx).remember(call.userId, *key, id, call.now,
+                                      call.now - Limits::idempotencyKeySeconds);
+    }
     const auto members = chats.memberIds(chatId);
     json answer = {{"message", JsonViews(tx, call.userId).message(*messages.find(id))}};
+    if (key) {
+        answer["idempotencyKey"] = *key;
+    }
     tx.commit();
     batch.keep();
     context.changes.touch(members, call.now);

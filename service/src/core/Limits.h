@@ -18,6 +18,9 @@ constexpr size_t maxFileBytes = 25 * MiB;
 constexpr size_t maxAttachments = 20;
 // A message's text, in Unicode code points.
 constexpr size_t maxTextCharacters = 50'000;
+// An Idempotency-Key header, in bytes, and how long a post is remembered under it.
+constexpr size_t maxIdempotencyKeyBytes = 128;
+constexpr int64_t idempotencyKeySeconds = int64_t{48} * 3600;
 // A group's name, in bytes of UTF-8.
 constexpr size_t maxChatNameBytes = 200;
 

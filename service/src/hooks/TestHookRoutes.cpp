@@ -32,11 +32,13 @@ int64_t batchCount(const ApiCall &call) {
 json armFault(ServiceContext &context, ApiCall &call) {
     const auto kind = TestHooks::kindFromName(call.text("kind").value_or(""));
     if (!kind) {
-        throw ApiError::badRequest("kind must be delay, drop, malformed-json, non-utf8 or oversized");
+        throw ApiError::badRequest("kind must be delay, drop, malformed-json, non-utf8, oversized, "
+                                   "refuse, drop-after, error-after or delay-after");
     }
     Fault fault;
     fault.kind = *kind;
     fault.pathPrefix = call.text("path").value_or("/v3/");
+    fault.method = call.text("method").value_or("");
     fault.remaining = static_cast<int>(call.optInteger("count").value_or(1));
     fault.delayMs = static_cast<int>(call.optInteger("ms").value_or(0));
     if (fault.remaining < 1 || fault.delayMs < 0 || fault.delayMs > 600000) {
@@ -48,6 +50,11 @@ json armFault(ServiceContext &context, ApiCall &call) {
 
 json clearFaults(ServiceContext &context, ApiCall &) {
     context.hooks.clear();
+    return json::object();
+}
+
+json honourIdempotencyKeys(ServiceContext &context, ApiCall &call) {
+    context.hooks.setHonoursIdempotencyKeys(call.flag("honour"));
     return json::object();
 }
 
@@ -172,6 +179,7 @@ void TestHookRoutes::registerRoutes(ApiRouter &router) {
     add("fault", armFault);
     add("clear-faults", clearFaults);
     add("expire-sessions", expireSessions);
+    add("idempotency-keys", honourIdempotencyKeys);
     add("delete-message", deleteMessage);
     add("delete-event", deleteEvent);
     add("notify", notify);

@@ -10,13 +10,14 @@ void TestHooks::clear() {
     faults_.clear();
 }
 
-std::optional<Fault> TestHooks::take(const std::string &path) {
+std::optional<Fault> TestHooks::take(const std::string &method, const std::string &path) {
     if (!enabled_) {
         return std::nullopt;
     }
     std::lock_guard lock(mutex_);
     for (auto it = faults_.begin(); it != faults_.end(); ++it) {
-        if (path.compare(0, it->pathPrefix.size(), it->pathPrefix) == 0) {
+        if (path.compare(0, it->pathPrefix.size(), it->pathPrefix) == 0 &&
+            (it->method.empty() || it->method == method)) {
             Fault fault = *it;
             if (--it->remaining <= 0) {
                 faults_.erase(it);
@@ -42,6 +43,18 @@ std::optional<FaultKind> TestHooks::kindFromName(const std::string &name) {
     }
     if (name == "oversized") {
         return FaultKind::oversized;
+    }
+    if (name == "refuse") {
+        return FaultKind::refuse;
+    }
+    if (name == "drop-after") {
+        return FaultKind::dropAfter;
+    }
+    if (name == "error-after") {
+        return FaultKind::errorAfter;
+    }
+    if (name == "delay-after") {
+        return FaultKind::delayAfter;
     }
     return std::nullopt;
 }

@@ -236,9 +236,13 @@ void ApiRouter::handle(ServiceContext &context, const ApiRoute &route, HttpReque
         checked->upload.reset();
         toConnection(std::move(response));
     };
-    const auto fault = route.testFaults ? context.hooks.take(request.path) : std::nullopt;
+    const auto fault = route.testFaults ? context.hooks.take(request.method, request.path) : std::nullopt;
     if (!fault) {
         run(context, route, request, checked, respond);
+        return;
+    }
+    if (TestHooks::runsTheCall(fault->kind)) {
+        runThenSpoil(context, route, request, checked, respond, *fault);
         return;
     }
     HttpResponse answer;
@@ -262,6 +266,15 @@ void ApiRouter::handle(ServiceContext &context, const ApiRoute &route, HttpReque
         answer.setContent(std::string("{\"status\": {\"code\": 0}, \"text\": \"caf\xe9 \xff\xfe\"}"),
                           "application/json; charset=utf-8");
         break;
+    case FaultKind::refuse:
+        // As the service answers a request it will not take, before doing anything.
+        answer = jsonAnswer(
+            400, json{{"status", {{"code", codeBadRequest}, {"message", "refused by a test fault"}}}});
+        break;
+    case FaultKind::dropAfter:
+    case FaultKind::errorAfter:
+    case FaultKind::delayAfter:
+        break; // handled above
     case FaultKind::oversized:
         // Larger than any answer a client should read: a JSON text that never ends.
         answer.setContent(R"({"status": {"code": 0}, "padding": ")" +
@@ -271,6 +284,30 @@ void ApiRouter::handle(ServiceContext &context, const ApiRoute &route, HttpReque
     }
     logServiceEvent(request.method + " " + request.path + " -> test fault");
     respond(std::move(answer));
+}
+
+void ApiRouter::runThenSpoil(ServiceContext &context, const ApiRoute &route, HttpRequest &request,
+                             const std::shared_ptr<Checked> &checked, const Respond &respond,
+                             const Fault &fault) {
+    const std::string what = request.method + " " + request.path;
+    Respond spoiled = [&context, respond, fault, what](HttpResponse answer) {
+        logServiceEvent(what + " -> test fault after the call");
+        if (fault.kind == FaultKind::delayAfter) {
+            auto held = std::make_shared<HttpResponse>(std::move(answer));
+            context.scheduler.runAfter(std::chrono::milliseconds(fault.delayMs),
+                                       [respond, held] { respond(std::move(*held)); });
+            return;
+        }
+        HttpResponse replaced;
+        if (fault.kind == FaultKind::dropAfter) {
+            replaced.drop = true;
+        } else {
+            replaced =
+                jsonAnswer(502, json{{"status", {{"code", codeInternal}, {"message", "bad gateway"}}}});
+        }
+        respond(std::move(replaced));
+    };
+    run(context, route, request, checked, spoiled);
 }
 
 void ApiRouter::run(ServiceContext &context, const ApiRoute &route, HttpRequest &request,

@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+struct Fault;
+
 struct ServiceContext;
 class WorkPool;
 
@@ -72,6 +74,10 @@ private:
                        std::shared_ptr<Checked> checked, Respond respond);
     static void run(ServiceContext &context, const ApiRoute &route, HttpRequest &request,
                     const std::shared_ptr<Checked> &checked, const Respond &respond);
+    // Runs the call, then answers it as the armed fault says (dropped, an error, or late).
+    static void runThenSpoil(ServiceContext &context, const ApiRoute &route, HttpRequest &request,
+                             const std::shared_ptr<Checked> &checked, const Respond &respond,
+                             const Fault &fault);
     static void reserveUpload(ServiceContext &context, const ApiRoute &route, const HttpRequest &head,
                               Checked &checked);
 

@@ -111,5 +111,13 @@ CREATE TABLE IF NOT EXISTS event_users (
     PRIMARY KEY (event_id, user_id)
 ) WITHOUT ROWID;
 CREATE INDEX IF NOT EXISTS event_users_by_user ON event_users(user_id, changed_at);
+CREATE TABLE IF NOT EXISTS idempotency_keys (
+    user_id INTEGER NOT NULL REFERENCES users(id),
+    key TEXT NOT NULL,
+    message_id INTEGER NOT NULL REFERENCES messages(id),
+    created INTEGER NOT NULL,
+    PRIMARY KEY (user_id, key)
+) WITHOUT ROWID;
+CREATE INDEX IF NOT EXISTS idempotency_keys_by_age ON idempotency_keys(created);
 )sql";
 }

@@ -33,6 +33,7 @@ void announceDraftChanged(qint64 chatId) {
 ChatController::ChatController(QObject *parent)
     : QObject(parent)
     , _messages(new MessageListModel(this))
+    , _pending(new PendingMessagesModel(this))
     , _composer(new ComposerController(this))
     , _newMessages(new NewMessagesMarker(_messages, this))
     , _onChatsUpdated(makeNotifierCallback([this] { onChatsUpdated(); }))
@@ -93,6 +94,7 @@ void ChatController::open() {
     EntityManager::defaultManager().setOpenChatId(_chatId);
     registerForUpdates();
     _messages->setChatId(_chatId);
+    _pending->setChatId(_chatId);
     if (_chatId == 0) {
         return;
     }
@@ -178,6 +180,7 @@ void ChatController::adoptCreatedChat(const ChatPtr &created) {
     _composer->setChat(_chatId, _record);
     EntityManager::defaultManager().setOpenChatId(_chatId);
     _messages->setChatId(_chatId);
+    _pending->setChatId(_chatId);
     emit chatChanged();
 }
 

@@ -5,6 +5,7 @@
 #include "EventBus/Notifier.h"
 #include "MessageListModel.h"
 #include "NewMessagesMarker.h"
+#include "PendingMessagesModel.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -29,6 +30,7 @@ class ChatController : public QObject, public QQmlParserStatus {
     // Read, it is the chat shown: the store's record when it has one, for the pages that edit it.
     Q_PROPERTY(QVariant chat READ chatRecord WRITE setChatRecord NOTIFY chatChanged)
     Q_PROPERTY(MessageListModel *messages READ messages CONSTANT)
+    Q_PROPERTY(PendingMessagesModel *pending READ pending CONSTANT)
     Q_PROPERTY(ComposerController *composer READ composer CONSTANT)
     Q_PROPERTY(NewMessagesMarker *newMessages READ newMessages CONSTANT)
     Q_PROPERTY(QString name READ name NOTIFY chatChanged)
@@ -55,6 +57,7 @@ public:
     QVariant chatRecord() const;
     void setChatRecord(const QVariant &chat);
     MessageListModel *messages() const { return _messages; }
+    PendingMessagesModel *pending() const { return _pending; }
     ComposerController *composer() const { return _composer; }
     NewMessagesMarker *newMessages() const { return _newMessages; }
 
@@ -97,6 +100,7 @@ private:
     ChatPtr _record;
     bool _opened = false;
     MessageListModel *_messages;
+    PendingMessagesModel *_pending;
     ComposerController *_composer;
     NewMessagesMarker *_newMessages;
     std::optional<qint64> _lastSeenChatTimestamp;

@@ -105,6 +105,7 @@ Page {
         messages: controller.messages
         isGroup: controller.isGroup
         firstUnreadId: controller.newMessages.firstUnreadId
+        pending: controller.pending
         onImageTapped: image => Navigation.openGallery(image)
         onMenuRequested: (position, messageId) => messageMenu.openAt(position, messageId)
     }

@@ -6,9 +6,9 @@
 #include "EntityManagers/DetachedTask.h"
 #include "EntityManagers/EntityManager.h"
 #include "EntityManagers/MessageManager.h"
+#include "EntityManagers/OutboxManager.h"
 #include "EntityManagers/UserManager.h"
 #include "Logging/LogCategories.h"
-#include "Session/LoginManager.h"
 #include "Settings/SettingsManager.h"
 
 #include <QClipboard>
@@ -20,30 +20,6 @@
 #include <stdexcept>
 
 namespace {
-QString timestampText(const MessagePtr &message) {
-    return message->sentTimestamp() ? QString::number(*message->sentTimestamp()) : QStringLiteral("0");
-}
-
-// One attempt of a post; the arguments are copies, so a repeat after a new login reads the files
-// again even when the screen has closed meanwhile. (Each call is made into a named task before it is
-// awaited: temporaries inside a co_await expression are not safe with this compiler.)
-QCoro::Task<Response> postComposed(qint64 chatId, QString text, QList<SelectedFile> selection,
-                                   std::optional<qint64> quoteId) {
-    std::optional<QStringList> names;
-    std::optional<QList<QByteArray>> data;
-    if (!selection.isEmpty()) {
-        names.emplace();
-        for (const SelectedFile &file : std::as_const(selection)) {
-            names->append(FileSelectManager::fileNameOf(file.path));
-        }
-        QCoro::Task<QList<QByteArray>> reading = FileSelectManager::readFileData(selection);
-        data = co_await std::move(reading);
-    }
-    QCoro::Task<Response> posting =
-        MessageManager::defaultManager().postMessage(chatId, text, names, data, quoteId);
-    co_return co_await std::move(posting);
-}
-
 bool isEnter(int key) {
     return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
@@ -147,68 +123,53 @@ void ComposerController::send() {
     startDetached(sendMessage(), QStringLiteral("sending a message"));
 }
 
+// The message goes to the outbox, which sends it; the composer lets go of it once it is written
+// there. The chat of a new person is created first, and that goes on when the screen closes
+// meanwhile: the message is written ahead all the same.
 QCoro::Task<> ComposerController::sendMessage() {
     if (_sending) {
         co_return;
     }
     const QPointer<ComposerController> self(this);
-    MessageManager &store = MessageManager::defaultManager();
     const QString sentText = _text;
     const QString trimmed = sentText.trimmed();
     qint64 chatId = _chatId;
-    const QList<MessagePtr> shown = chatId == 0 ? QList<MessagePtr>() : store.getAllMessagesOrdered(chatId);
-    const MessagePtr newest = shown.value(0);
     const QList<SelectedFile> selection = _files.selectedFiles();
+    const std::optional<qint64> quoteId = _quotedMessageId;
+    const ChatPtr unsavedChat = _unsavedChat;
     if (trimmed.isEmpty() && selection.isEmpty()) {
         co_return;
     }
     setSending(true, !selection.isEmpty());
     try {
         if (chatId == 0) {
-            if (const UserPtr other = _unsavedChat ? _unsavedChat->getOtherUser() : nullptr) {
+            if (const UserPtr other = unsavedChat ? unsavedChat->getOtherUser() : nullptr) {
                 QCoro::Task<ChatPtr> creating = ChatManager::defaultManager().createChat(other);
                 const ChatPtr created = co_await std::move(creating);
-                if (!self) {
-                    co_return;
-                }
                 if (created) {
-                    setChat(created->id(), created);
-                    emit chatCreated(created);
+                    chatId = created->id();
+                    if (self) {
+                        setChat(chatId, created);
+                        emit chatCreated(created);
+                    }
+                    startDetached(EntityManager::defaultManager().fetchAll(true),
+                                  QStringLiteral("fetching updates"));
                 }
             }
-            chatId = _chatId;
         }
         if (chatId == 0) {
             throw std::runtime_error("Could not create chat!");
         }
-        const std::optional<qint64> quoteId = _quotedMessageId;
-        QCoro::Task<Response> posting =
-            LoginManager::defaultManager().loginIfFailed([chatId, trimmed, selection, quoteId] {
-                return postComposed(chatId, trimmed, selection, quoteId);
-            });
-        const Response response = co_await std::move(posting);
-        if (!self) {
-            co_return;
-        }
-        const std::optional<QJsonValue> sent = response.getElement(QStringLiteral("message"));
-        if (response.success() && sent) {
+        QCoro::Task<bool> writing =
+            OutboxManager::defaultManager().enqueue(chatId, trimmed, quoteId, std::nullopt, selection);
+        const bool written = co_await std::move(writing);
+        if (written && self) {
             removeSentText(sentText);
             clearQuote();
             clearFiles();
             // Whatever was typed during the send is the draft now; the sent text is not.
             saveDraft();
-            const QJsonObject message = sent->toObject();
-            if (message.value(QStringLiteral("id")).toInteger() > 0) {
-                store.storeSentMessage(chatId, message);
-            }
             emit messageSent();
-        }
-        if (!newest) {
-            startDetached(store.fetchMessages(chatId), QStringLiteral("fetching messages"));
-            startDetached(EntityManager::defaultManager().fetchAll(true), QStringLiteral("fetching updates"));
-        } else {
-            startDetached(store.fetchMessages(chatId, newest->id(), timestampText(newest)),
-                          QStringLiteral("fetching newer messages"));
         }
     } catch (const std::exception &error) {
         qCWarning(lcUi).noquote() << error.what();

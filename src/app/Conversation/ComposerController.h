@@ -10,8 +10,10 @@
 #include <QUrl>
 
 // The lower part of a conversation: the text being written (a mirror of the text field), what Enter
-// does, the quoted message, the chosen files and sending. A message whose send fails keeps its text,
-// quote and files; text typed while a message is being sent stays in the field. The text and the
+// does, the quoted message, the chosen files and sending. Sending hands the message to the outbox:
+// the field empties once the message is written there, and a message that could not be written
+// (a file that cannot be read, a disk that refuses) keeps its text, quote and files in the field;
+// text typed meanwhile stays. The text and the
 // quote are kept as the chat's draft a moment after the last change, and at once when the
 // application quits, so that they outlive a crash.
 class ComposerController : public QObject {
@@ -80,7 +82,8 @@ public:
     void showDraft(const QString &draft, std::optional<qint64> quoteId = std::nullopt);
     // Keeps the text and the quote as the chat's draft now.
     void saveDraft();
-    // Sends and completes when the post and the follow-up fetches have been started.
+    // Writes the message to the outbox (creating the chat first for a new person) and completes
+    // once it is there or could not be.
     QCoro::Task<> sendMessage();
 
 signals:
@@ -91,7 +94,7 @@ signals:
     void quoteChanged();
     void filesChanged();
     void draggingChanged();
-    // A message went out and is in the store: the conversation shows it.
+    // A message is in the outbox: the conversation shows it as pending.
     void messageSent();
     // The first message created the chat: it now has this id and record.
     void chatCreated(const ChatPtr &chat);

@@ -8,6 +8,8 @@ ListView {
     id: list
 
     required property MessageListModel messages
+    // The messages still on their way, below the newest one.
+    property PendingMessagesModel pending
     property bool isGroup: false
     // The message that the "New messages" divider stands above; 0 for none.
     property double firstUnreadId: 0
@@ -142,6 +144,19 @@ ListView {
     Accessible.role: Accessible.List
     Accessible.name: qsTr("Messages")
     model: messages
+    // The header of a list drawn from the bottom up sits below its first row.
+    header: PendingBubblesView {
+        readonly property MessageListView view: ListView.view as MessageListView
+
+        width: view ? view.width : 0
+        pending: view ? view.pending : null
+        // The user's own message on its way, or its Retry row, comes into sight above the composer.
+        // (The view's own check of being at the end already saw the taller header and said no.)
+        onHeightChanged: {
+            if (view && height > 0)
+                view.showNewest();
+        }
+    }
     verticalLayoutDirection: ListView.BottomToTop
     // Rows that scroll out are shown again for the rows that scroll in, instead of being built anew.
     reuseItems: true

@@ -1,6 +1,7 @@
 #include "SettingsRowsModel.h"
 
 #include "EntityManagers/DetachedTask.h"
+#include "EntityManagers/OutboxManager.h"
 #include "Logging/LogCategories.h"
 #include "Session/AppVersion.h"
 #include "Settings/SettingsManager.h"
@@ -188,6 +189,10 @@ void SettingsRowsModel::changed(int row, const QList<int> &roles) {
 
 void SettingsRowsModel::logOut() {
     SettingsRowActions::run(QStringLiteral("logout"));
+}
+
+int SettingsRowsModel::unsentMessageCount() const {
+    return int(OutboxManager::defaultManager().unsentCount());
 }
 
 void SettingsRowsModel::runAction(const QString &key) {

@@ -55,6 +55,8 @@ public:
     Q_INVOKABLE void activate(int row);
     // The user confirmed: ends the session.
     Q_INVOKABLE void logOut();
+    // Messages the service has not confirmed yet: the logout question names them.
+    Q_INVOKABLE int unsentMessageCount() const;
 
     // The version of this build, for the about dialog.
     QString appVersion() const;

@@ -17,7 +17,10 @@ Item {
 
         onAboutDialogRequested: aboutDialog.open()
         onLogoutConfirmationRequested: {
-            const dialog = AlertDialogManager.getAlertDialog(screen, qsTr("Log out of tavuna?"), "", {
+            // Logging out deletes the account's files, the outbox with them.
+            const unsent = rows.unsentMessageCount();
+            const warning = unsent > 0 ? qsTr("Messages not sent yet: %1. Logging out now loses them.").arg(unsent) : "";
+            const dialog = AlertDialogManager.getAlertDialog(screen, qsTr("Log out of tavuna?"), warning, {
                 cancelButtonText: qsTr("Cancel"),
                 okButtonFunction: () => {
                     rows.logOut();

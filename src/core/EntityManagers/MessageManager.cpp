@@ -400,12 +400,15 @@ void MessageManager::clearDrafts() {
     _draftsSetThisRun.clear();
 }
 
-QCoro::Task<Response> MessageManager::postMessage(qint64 chatId, QString text,
-                                                  std::optional<QStringList> filenames,
-                                                  std::optional<QList<QByteArray>> filesData,
-                                                  std::optional<qint64> quoteId,
-                                                  std::optional<qint64> replyToId) {
+QCoro::Task<Response>
+MessageManager::postMessage(qint64 chatId, QString text, std::optional<QStringList> filenames,
+                            std::optional<QList<QByteArray>> filesData, std::optional<qint64> quoteId,
+                            std::optional<qint64> replyToId, std::optional<QString> idempotencyKey) {
     Request request(messagesPath(chatId), RequestMethod::post, ApiSession::currentSid());
+    if (idempotencyKey) {
+        request.setHeader("Idempotency-Key", idempotencyKey->toLatin1());
+        request.setSendOnce(); // the outbox settles a lost answer before anything goes again
+    }
     request.setParam(QStringLiteral("text"), text);
     if (quoteId && *quoteId > 0) {
         request.setParam(QStringLiteral("quoteID"), QString::number(*quoteId));

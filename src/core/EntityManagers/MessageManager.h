@@ -72,7 +72,8 @@ public:
     QCoro::Task<Response> postMessage(qint64 chatId, QString text, std::optional<QStringList> filenames = {},
                                       std::optional<QList<QByteArray>> filesData = {},
                                       std::optional<qint64> quoteId = {},
-                                      std::optional<qint64> replyToId = {});
+                                      std::optional<qint64> replyToId = {},
+                                      std::optional<QString> idempotencyKey = {});
     // Forgets messages and reactions; drafts stay.
     void clearAll();
 

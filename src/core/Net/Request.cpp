@@ -5,6 +5,7 @@
 #include "Net/CsrfToken.h"
 #include "Net/FormEncoding.h"
 #include "Net/NetworkManagers.h"
+#include "Net/OneShotBody.h"
 #include "Net/ReplyDeadlines.h"
 #include "Net/ReplySizeLimit.h"
 #include "Net/RequestErrors.h"
@@ -54,6 +55,7 @@ bool isConnectionFailure(QNetworkReply::NetworkError error) {
     case QNetworkReply::ProxyConnectionClosedError:
     case QNetworkReply::ProxyNotFoundError:
     case QNetworkReply::ProxyTimeoutError:
+    case QNetworkReply::ContentReSendError: // a body sent once, on a connection that closed
         return true;
     default:
         return false;
@@ -100,6 +102,15 @@ QNetworkReply *issue(QNetworkAccessManager &manager, const Request::Prepared &pr
     case RequestMethod::get:
         return manager.get(prepared.networkRequest);
     case RequestMethod::post:
+        if (prepared.sendOnce) {
+            // Unbuffered, or the manager would keep a copy it can send again.
+            QNetworkRequest request = prepared.networkRequest;
+            request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+            auto *body = new OneShotBody(prepared.body);
+            QNetworkReply *reply = manager.post(request, body);
+            body->setParent(reply);
+            return reply;
+        }
         return manager.post(prepared.networkRequest, prepared.body);
     case RequestMethod::put:
         return manager.put(prepared.networkRequest, prepared.body);
@@ -133,6 +144,7 @@ Request::Prepared Request::prepare() const {
     QByteArray url = "https://" + config.serviceAddress.toUtf8() + apiPrefix.toUtf8() + _path.toUtf8();
     Prepared prepared;
     prepared.method = _requestMethod;
+    prepared.sendOnce = _sendOnce;
     if (usesBody(_requestMethod))
         prepared.body = encodeBody(signedParams);
     else
@@ -147,6 +159,8 @@ Request::Prepared Request::prepare() const {
     request.setRawHeader("X-TV-API-KEY", config.apiKey.toUtf8());
     request.setRawHeader("X-TV-TIMESTAMP", QByteArray::number(QDateTime::currentMSecsSinceEpoch() / 1000));
     request.setRawHeader("Cookie", "XSRF-TOKEN=" + token);
+    for (const auto &[name, value] : _headers)
+        request.setRawHeader(name, value);
     if (usesBody(_requestMethod)) {
         request.setRawHeader("Content-Type", "application/x-www-form-urlencoded; charset=utf-8");
         request.setRawHeader("Content-Length", QByteArray::number(prepared.body.size()));

@@ -7,10 +7,12 @@
 #include "Net/ServiceConfiguration.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QNetworkRequest>
 #include <QString>
 #include <optional>
 #include <qcoro/qcorotask.h>
+#include <utility>
 
 class QNetworkAccessManager;
 
@@ -31,6 +33,8 @@ public:
         QNetworkRequest networkRequest;
         RequestMethod method = RequestMethod::get;
         QByteArray body; // empty for get and delete
+        // Never sent again by the transport on its own (see OneShotBody).
+        bool sendOnce = false;
     };
 
     explicit Request(QString path, RequestMethod requestMethod = RequestMethod::get,
@@ -50,6 +54,11 @@ public:
         for (const auto &element : elements)
             setParam(QStringLiteral("userIDs[%1]").arg(index++), arrayParamText(element));
     }
+
+    // A header of this call alone, beside the ones every call carries.
+    void setHeader(const QByteArray &name, const QByteArray &value) { _headers.append({name, value}); }
+    // The transport must not repeat this call by itself: whoever sends it settles a lost answer.
+    void setSendOnce() { _sendOnce = true; }
 
     // The parameters as sent: "markupMode" is "none", in place if it was set, else added last.
     RequestParams getSignedParams() const;
@@ -79,4 +88,6 @@ private:
     RequestMethod _requestMethod;
     std::optional<QString> _sessionId;
     RequestParams _params;
+    QList<std::pair<QByteArray, QByteArray>> _headers;
+    bool _sendOnce = false;
 };

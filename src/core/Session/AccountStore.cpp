@@ -7,6 +7,7 @@
 #include "EntityManagers/FetchedCache.h"
 #include "EntityManagers/MessageManager.h"
 #include "EntityManagers/NotificationManager.h"
+#include "EntityManagers/OutboxManager.h"
 #include "EntityManagers/UserManager.h"
 #include "EventBus/NotifierManager.h"
 #include "Logging/LogCategories.h"
@@ -86,6 +87,8 @@ void showCached(const StartSnapshot &snapshot, const QList<CachedRecord> &notifi
     for (const qint64 chatId : MessageManager::defaultManager().restoreDrafts(snapshot.drafts))
         chats.markChanged(chatId);
     chats.publishChanges();
+    // Shown as pending at once; they go out once the session is back.
+    OutboxManager::defaultManager().restore(snapshot.outbox);
     NotifierManager &notifier = NotifierManager::defaultManager();
     notifier.notifyListeners(NotifierEvent::notificationsUpdated);
     notifier.notifyListeners(NotifierEvent::eventsUpdated);
@@ -103,11 +106,14 @@ QCoro::Task<> AccountStore::openForOwnUser() {
         co_return; // a program without a store of its own
     const QString host = Request::configuration().serviceAddress;
     const QString directory = store.root() + QLatin1Char('/') + AccountFiles::directoryName(host, userId);
-    if (store.accountDirectory() == directory)
+    if (store.accountDirectory() == directory) {
+        OutboxManager::defaultManager().resume(); // what the last run left goes out now
         co_return;
+    }
     if (store.isOpen()) {
         // Another user signed in without signing out first: nothing of the first may show.
         MessageManager::defaultManager().clearDrafts();
+        OutboxManager::defaultManager().clear();
         const UserPtr signedIn = UserManager::defaultManager().ownUser();
         const QJsonObject signedInJson = UserManager::defaultManager().ownUserJson();
         EntityManager::defaultManager().clearAll();
@@ -123,6 +129,8 @@ QCoro::Task<> AccountStore::openForOwnUser() {
     co_await restoreShownReminders();
     store.setMeta(ownUserMetaKey,
                   QJsonDocument(UserManager::defaultManager().ownUserJson()).toJson(QJsonDocument::Compact));
+    OutboxManager::defaultManager().restore(snapshot.outbox);
+    OutboxManager::defaultManager().resume();
     const QList<qint64> restored = MessageManager::defaultManager().restoreDrafts(snapshot.drafts);
     if (restored.isEmpty())
         co_return;
@@ -178,6 +186,7 @@ QCoro::Task<bool> AccountStore::openLastAccount() {
 QCoro::Task<> AccountStore::wipe() {
     MessageManager::defaultManager().clearDrafts();
     PlatformNotificationManager::defaultManager().forgetRemindedEvents();
+    OutboxManager::defaultManager().clear();
     QCoro::Task<bool> wiping = LocalStore::defaultStore().wipeAccount();
     co_await std::move(wiping);
 }

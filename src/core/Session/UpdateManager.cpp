@@ -4,6 +4,7 @@
 #include "EntityManagers/DetachedTask.h"
 #include "EntityManagers/EntityManager.h"
 #include "EntityManagers/NotificationManager.h"
+#include "EntityManagers/OutboxManager.h"
 #include "Logging/LogCategories.h"
 #include "Session/ConnectionState.h"
 #include "Session/LoginManager.h"
@@ -52,6 +53,8 @@ UpdateManager::RunSteps UpdateManager::defaultRunSteps() {
         },
         [changesAfter](const Response &response) {
             auto &notifications = NotificationManager::defaultManager();
+            if (response.success())
+                OutboxManager::defaultManager().resume(); // the service is reachable again
             *changesAfter = notifications.lastChangeTimestamp();
             return notifications.handleListenerResponse(response);
         },
@@ -74,6 +77,7 @@ void UpdateManager::startForegroundUpdates() {
         QObject::connect(_timer, &QTimer::timeout, [this] { tick(); });
     }
     _timer->start(_timing.period);
+    OutboxManager::defaultManager().resume();
 }
 
 void UpdateManager::resumeForegroundUpdates() {

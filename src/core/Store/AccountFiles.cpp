@@ -27,6 +27,10 @@ QString AccountFiles::outboxPath(const QString &directory) {
     return directory + QStringLiteral("/outbox.db");
 }
 
+QString AccountFiles::outboxFilesPath(const QString &directory, const QString &localId) {
+    return directory + QStringLiteral("/outbox-files/") + localId;
+}
+
 bool AccountFiles::preparePrivateFile(const QString &path) {
     const QByteArray native = QFile::encodeName(path);
     const int descriptor = ::open(native.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);

@@ -9,6 +9,8 @@ namespace AccountFiles {
 QString directoryName(const QString &serviceHost, qint64 userId);
 QString cachePath(const QString &directory);
 QString outboxPath(const QString &directory);
+// Where the copies of an unsent message's files wait.
+QString outboxFilesPath(const QString &directory, const QString &localId);
 
 // Makes the file if it is missing and narrows it to 0600. SQLite gives its -wal and -shm files the
 // mode of the database file, so creating the file first keeps them private too.

@@ -128,6 +128,34 @@ void LocalStore::saveDraft(StoredDraft draft) {
     post([draft = std::move(draft)](StorageWorker &storage) { storage.saveDraft(draft); });
 }
 
+QCoro::Task<std::optional<OutboxEntry>> LocalStore::addOutboxEntry(OutboxEntry entry,
+                                                                   QList<SelectedFile> files) {
+    if (!isOpen())
+        co_return std::nullopt;
+    auto promise = std::make_shared<QPromise<std::optional<OutboxEntry>>>();
+    QFuture<std::optional<OutboxEntry>> adding = promise->future();
+    promise->start();
+    post([promise, entry = std::move(entry), files = std::move(files)](StorageWorker &storage) {
+        storage.addOutboxEntry(entry, files, [promise](std::optional<OutboxEntry> written) {
+            promise->addResult(std::move(written));
+            promise->finish();
+        });
+    });
+    co_return co_await adding;
+}
+
+QCoro::Task<bool> LocalStore::updateOutboxEntry(OutboxEntry entry) {
+    if (!isOpen())
+        co_return false;
+    QFuture<bool> updating = onStorageThread(
+        [entry = std::move(entry)](StorageWorker &storage) { return storage.updateOutboxEntry(entry); });
+    co_return co_await updating;
+}
+
+void LocalStore::removeOutboxEntry(QString localId) {
+    post([localId = std::move(localId)](StorageWorker &storage) { storage.removeOutboxEntry(localId); });
+}
+
 QCoro::Task<QList<CachedRecord>> LocalStore::records(CachedKind kind) {
     QFuture<QList<CachedRecord>> reading =
         onStorageThread([kind](StorageWorker &storage) { return storage.records(kind); });

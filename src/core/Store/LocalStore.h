@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Files/SelectedFile.h"
 #include "Store/StoreRecords.h"
 
 #include <QCoro/QCoroTask>
@@ -45,6 +46,11 @@ public:
     void removeMessages(qint64 chatId, QList<qint64> ids);
     void setMeta(QString key, QByteArray value);
     void saveDraft(StoredDraft draft);
+    // Write-ahead of a message: done, synced, when the task completes. Nothing when no account is
+    // open or the outbox cannot take it.
+    QCoro::Task<std::optional<OutboxEntry>> addOutboxEntry(OutboxEntry entry, QList<SelectedFile> files);
+    QCoro::Task<bool> updateOutboxEntry(OutboxEntry entry);
+    void removeOutboxEntry(QString localId);
 
     QCoro::Task<QList<CachedRecord>> records(CachedKind kind);
     QCoro::Task<QList<CachedMessage>> newestMessages(qint64 chatId, int limit);

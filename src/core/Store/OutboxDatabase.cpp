@@ -5,6 +5,48 @@
 #include "Store/StoreSchemas.h"
 
 #include <QDateTime>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+QString stateName(OutboxState state) {
+    switch (state) {
+    case OutboxState::sending:
+        return QStringLiteral("sending");
+    case OutboxState::failed:
+        return QStringLiteral("failed");
+    case OutboxState::pending:
+        break;
+    }
+    return QStringLiteral("pending");
+}
+
+OutboxState stateOf(const QString &name) {
+    if (name == QLatin1String("sending"))
+        return OutboxState::sending;
+    if (name == QLatin1String("failed"))
+        return OutboxState::failed;
+    return OutboxState::pending;
+}
+
+QByteArray filesBlob(const QList<OutboxFile> &files) {
+    QJsonArray list;
+    for (const OutboxFile &file : files)
+        list.append(QJsonObject{{QStringLiteral("path"), file.path}, {QStringLiteral("name"), file.name}});
+    return QJsonDocument(list).toJson(QJsonDocument::Compact);
+}
+
+QList<OutboxFile> filesOf(const QByteArray &blob) {
+    QList<OutboxFile> files;
+    for (const auto &value : QJsonDocument::fromJson(blob).array()) {
+        const QJsonObject file = value.toObject();
+        files.append(
+            {file.value(QStringLiteral("path")).toString(), file.value(QStringLiteral("name")).toString()});
+    }
+    return files;
+}
+} // namespace
 
 bool OutboxDatabase::open(const QString &path) {
     _connection.reset();
@@ -53,9 +95,9 @@ QList<StoredDraft> OutboxDatabase::drafts() {
     return result;
 }
 
-void OutboxDatabase::write(const PendingOutboxWrites &writes) {
+bool OutboxDatabase::write(const PendingOutboxWrites &writes) {
     if (!_connection || _connection->readOnly() || writes.isEmpty())
-        return;
+        return false;
     try {
         SqliteTransaction transaction(*_connection);
         SqliteStatement upsert(
@@ -69,8 +111,88 @@ void OutboxDatabase::write(const PendingOutboxWrites &writes) {
             else
                 upsert.bind(1, draft.chatId).bind(2, draft.text).bind(3, draft.quoteId).bind(4, now).run();
         }
+        for (const OutboxEntry &entry : writes.entries)
+            insertEntry(_connection->handle(), entry);
         transaction.commit();
+        return true;
     } catch (const SqliteError &error) {
-        qCWarning(lcStore).noquote() << "the drafts cannot be saved:" << error.what();
+        qCWarning(lcStore).noquote() << "the drafts and messages cannot be saved:" << error.what();
+        return false;
+    }
+}
+
+QList<OutboxEntry> OutboxDatabase::entries() {
+    QList<OutboxEntry> result;
+    if (!_connection)
+        return result;
+    try {
+        SqliteStatement read(
+            _connection->handle(),
+            "SELECT local_id, chat_id, text, quote_id, reply_to_id, attachments, created_ms, "
+            "state, attempts, watermark, last_error FROM outbox ORDER BY created_ms, rowid");
+        while (read.step()) {
+            OutboxEntry entry;
+            entry.localId = read.text(0);
+            entry.chatId = read.integer(1);
+            entry.text = read.text(2);
+            entry.quoteId = read.optionalInteger(3);
+            entry.replyToId = read.optionalInteger(4);
+            entry.files = filesOf(read.blob(5));
+            entry.createdMs = read.integer(6);
+            entry.state = stateOf(read.text(7));
+            entry.attempts = int(read.integer(8));
+            entry.watermark = read.optionalInteger(9);
+            entry.lastError = read.text(10);
+            result.append(entry);
+        }
+    } catch (const SqliteError &error) {
+        qCWarning(lcStore).noquote() << "the outbox cannot be read:" << error.what();
+    }
+    return result;
+}
+
+void OutboxDatabase::insertEntry(sqlite3 *db, const OutboxEntry &entry) {
+    SqliteStatement(db, "INSERT OR REPLACE INTO outbox(local_id, chat_id, text, quote_id, reply_to_id, "
+                        "attachments, created_ms, state, attempts, watermark, last_error) "
+                        "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+        .bind(1, entry.localId)
+        .bind(2, entry.chatId)
+        .bind(3, entry.text)
+        .bind(4, entry.quoteId)
+        .bind(5, entry.replyToId)
+        .bind(6, filesBlob(entry.files))
+        .bind(7, entry.createdMs)
+        .bind(8, stateName(entry.state))
+        .bind(9, qint64(entry.attempts))
+        .bind(10, entry.watermark)
+        .bind(11, entry.lastError)
+        .run();
+}
+
+bool OutboxDatabase::updateEntry(const OutboxEntry &entry) {
+    if (!_connection || _connection->readOnly())
+        return false;
+    try {
+        SqliteTransaction transaction(*_connection);
+        insertEntry(_connection->handle(), entry);
+        transaction.commit();
+        return true;
+    } catch (const SqliteError &error) {
+        qCWarning(lcStore).noquote() << "the outbox entry cannot be saved:" << error.what();
+        return false;
+    }
+}
+
+bool OutboxDatabase::removeEntry(const QString &localId) {
+    if (!_connection || _connection->readOnly())
+        return false;
+    try {
+        SqliteStatement(_connection->handle(), "DELETE FROM outbox WHERE local_id = ?")
+            .bind(1, localId)
+            .run();
+        return true;
+    } catch (const SqliteError &error) {
+        qCWarning(lcStore).noquote() << "the outbox entry cannot be removed:" << error.what();
+        return false;
     }
 }

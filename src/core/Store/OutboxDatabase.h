@@ -18,9 +18,18 @@ public:
     bool readOnly() const { return _connection && _connection->readOnly(); }
 
     QList<StoredDraft> drafts();
-    // One transaction, synced to the disk before it returns. Does nothing when read-only.
-    void write(const PendingOutboxWrites &writes);
+    // Oldest first.
+    QList<OutboxEntry> entries();
+    // Each in one transaction synced to the disk. False when the entry could not be written (or
+    // the file is read-only).
+    bool updateEntry(const OutboxEntry &entry);
+    bool removeEntry(const QString &localId);
+    // One transaction, synced to the disk before it returns. Does nothing when read-only. False
+    // when it was not written.
+    bool write(const PendingOutboxWrites &writes);
 
 private:
+    static void insertEntry(sqlite3 *db, const OutboxEntry &entry);
+
     std::unique_ptr<SqliteConnection> _connection;
 };

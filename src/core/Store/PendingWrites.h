@@ -19,8 +19,11 @@ struct PendingCacheWrites {
     qsizetype size() const;
 };
 
+// New outbox entries go with the drafts: a burst of sends is one transaction. An entry ends its
+// chat's draft, so queueing it puts an empty draft in the queue, which a later save replaces.
 struct PendingOutboxWrites {
     QHash<qint64, StoredDraft> drafts;
+    QList<OutboxEntry> entries;
 
-    bool isEmpty() const { return drafts.isEmpty(); }
+    bool isEmpty() const { return drafts.isEmpty() && entries.isEmpty(); }
 };

@@ -4,6 +4,10 @@
 #include "Logging/LogCategories.h"
 #include "Store/AccountFiles.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 StorageWorker::StorageWorker(QObject *parent)
     : QObject(parent)
     , _cacheTimer(this)
@@ -28,6 +32,7 @@ StartSnapshot StorageWorker::open(const QString &directory) {
     _cache.open(AccountFiles::cachePath(directory));
     snapshot.outboxReadOnly = _outbox.readOnly();
     snapshot.drafts = _outbox.drafts();
+    snapshot.outbox = _outbox.entries();
     snapshot.chats = _cache.chats();
     snapshot.users = _cache.records(CachedKind::user);
     // Damage met by the reads starts the cache anew as well; what was read before it is dropped.
@@ -79,6 +84,70 @@ void StorageWorker::setMeta(const QString &key, const QByteArray &value) {
 void StorageWorker::saveDraft(const StoredDraft &draft) {
     _pendingOutbox.drafts.insert(draft.chatId, draft);
     scheduleOutboxFlush();
+}
+
+void StorageWorker::addOutboxEntry(OutboxEntry entry, const QList<SelectedFile> &files,
+                                   EntryWritten written) {
+    if (!isOpen() || _outbox.readOnly() || !copyFiles(entry, files)) {
+        if (isOpen())
+            QDir(AccountFiles::outboxFilesPath(_directory, entry.localId)).removeRecursively();
+        written(std::nullopt);
+        return;
+    }
+    _pendingOutbox.drafts.insert(entry.chatId, StoredDraft{entry.chatId, QString(), std::nullopt});
+    _pendingOutbox.entries.append(entry);
+    _entriesWritten.append(std::move(written));
+    scheduleOutboxFlush();
+}
+
+bool StorageWorker::copyFiles(OutboxEntry &entry, const QList<SelectedFile> &files) {
+    entry.files.clear();
+    if (files.isEmpty())
+        return true;
+    const QString directory = AccountFiles::outboxFilesPath(_directory, entry.localId);
+    if (const auto refused = PrivateDirectory::ensure(directory)) {
+        qCWarning(lcStore).noquote() << "the message's files cannot be kept:" << *refused;
+        return false;
+    }
+    for (qsizetype index = 0; index < files.size(); ++index) {
+        const SelectedFile &file = files.at(index);
+        const QString name = QFileInfo(file.path).fileName(); // the caller passes the bare name
+        const QString copy = directory + QLatin1Char('/') + QString::number(index);
+        QFile target(copy);
+        if (!target.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            qCWarning(lcStore).noquote() << "the message's file cannot be copied:" << target.errorString();
+            return false;
+        }
+        target.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QByteArray bytes;
+        if (file.data) {
+            bytes = *file.data;
+        } else {
+            QFile source(file.path);
+            if (!source.open(QIODevice::ReadOnly)) {
+                qCWarning(lcStore).noquote() << "a chosen file cannot be read:" << source.errorString();
+                return false;
+            }
+            bytes = source.readAll();
+        }
+        if (target.write(bytes) != bytes.size() || !target.flush()) {
+            qCWarning(lcStore).noquote() << "the message's file cannot be copied:" << target.errorString();
+            return false;
+        }
+        entry.files.append({copy, name});
+    }
+    return true;
+}
+
+bool StorageWorker::updateOutboxEntry(const OutboxEntry &entry) {
+    return isOpen() && _outbox.updateEntry(entry);
+}
+
+void StorageWorker::removeOutboxEntry(const QString &localId) {
+    if (!isOpen())
+        return;
+    _outbox.removeEntry(localId);
+    QDir(AccountFiles::outboxFilesPath(_directory, localId)).removeRecursively();
 }
 
 QList<CachedRecord> StorageWorker::records(CachedKind kind) {
@@ -134,8 +203,17 @@ void StorageWorker::flushCache() {
 
 void StorageWorker::flushOutbox() {
     _outboxTimer.stop();
-    if (!_pendingOutbox.isEmpty())
-        _outbox.write(std::exchange(_pendingOutbox, {}));
+    if (_pendingOutbox.isEmpty())
+        return;
+    const PendingOutboxWrites writes = std::exchange(_pendingOutbox, {});
+    const QList<EntryWritten> written = std::exchange(_entriesWritten, {});
+    const bool kept = _outbox.write(writes);
+    for (qsizetype index = 0; index < written.size(); ++index) {
+        const OutboxEntry &entry = writes.entries.at(index);
+        if (!kept)
+            QDir(AccountFiles::outboxFilesPath(_directory, entry.localId)).removeRecursively();
+        written.at(index)(kept ? std::optional(entry) : std::nullopt);
+    }
 }
 
 void StorageWorker::flush() {
@@ -147,6 +225,7 @@ void StorageWorker::close() {
     flush();
     _pendingCache = {};
     _pendingOutbox = {};
+    _entriesWritten.clear();
     _cache.close();
     _outbox.close();
     _directory.clear();
@@ -158,6 +237,8 @@ bool StorageWorker::wipe() {
     _outboxTimer.stop();
     _pendingCache = {};
     _pendingOutbox = {};
+    for (const EntryWritten &written : std::exchange(_entriesWritten, {}))
+        written(std::nullopt); // wiped before they were written
     _cache.close();
     _outbox.close();
     _directory.clear();

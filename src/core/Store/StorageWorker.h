@@ -1,11 +1,14 @@
 #pragma once
 
+#include "Files/SelectedFile.h"
 #include "Store/CacheDatabase.h"
 #include "Store/OutboxDatabase.h"
 #include "Store/PendingWrites.h"
 
 #include <QObject>
 #include <QTimer>
+
+#include <functional>
 
 // Owns an account's files on the storage thread; every call below runs there. Writes wait in
 // memory and go to disk together: the cache's at most every 200 ms (or at once when many have
@@ -30,6 +33,14 @@ public:
     void removeMessages(qint64 chatId, const QList<qint64> &ids);
     void setMeta(const QString &key, const QByteArray &value);
     void saveDraft(const StoredDraft &draft);
+    using EntryWritten = std::function<void(std::optional<OutboxEntry>)>;
+    // Copies the chosen files into the account's directory and queues the entry with them; the
+    // chat's draft ends with it. `written` is called once the entry is on disk (synced), with
+    // nothing when it could not all be kept. Entries queued together share one transaction.
+    void addOutboxEntry(OutboxEntry entry, const QList<SelectedFile> &files, EntryWritten written);
+    bool updateOutboxEntry(const OutboxEntry &entry);
+    // The entry and its copied files.
+    void removeOutboxEntry(const QString &localId);
 
     QList<CachedRecord> records(CachedKind kind);
     QList<CachedMessage> newestMessages(qint64 chatId, int limit);
@@ -44,6 +55,7 @@ public:
     bool wipe();
 
 private:
+    bool copyFiles(OutboxEntry &entry, const QList<SelectedFile> &files);
     void flushCache();
     void flushOutbox();
     void scheduleCacheFlush();
@@ -54,6 +66,8 @@ private:
     OutboxDatabase _outbox;
     PendingCacheWrites _pendingCache;
     PendingOutboxWrites _pendingOutbox;
+    // One per entry of _pendingOutbox, in the same order.
+    QList<EntryWritten> _entriesWritten;
     QTimer _cacheTimer;
     QTimer _outboxTimer;
 };

@@ -5,6 +5,7 @@
 #include "AwaitTask.h"
 #include "EntityManagers/EntityManager.h"
 #include "EntityManagers/MessageManager.h"
+#include "EntityManagers/OutboxManager.h"
 #include "Store/AccountFiles.h"
 #include "Store/LocalStore.h"
 
@@ -63,6 +64,13 @@ protected:
     void waitUntilSent(ComposerController &composer) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return !composer.sending(); }, 10000));
     }
+    // The outbox sends on its own once the composer let go: until it has posted `count` messages
+    // and nothing waits in it.
+    bool waitForPosts(size_t count) {
+        return QTest::qWaitFor(
+            [&] { return posts().size() == count && OutboxManager::defaultManager().unsentCount() == 0; },
+            10000);
+    }
 };
 
 TEST_F(ComposerControllerTest, enterSendsOrBreaksTheLineAsTheSettingSays) {
@@ -92,8 +100,12 @@ TEST_F(ComposerControllerTest, enterSendsOrBreaksTheLineAsTheSettingSays) {
         EXPECT_EQ(composer.keyPressed(c.key, c.modifiers), c.sends) << "whether the key was taken";
         composer.keyReleased();
         waitUntilSent(composer);
-        QTest::qWait(20);
-        EXPECT_EQ(posts().size(), before + (c.sends ? 1 : 0));
+        if (c.sends) {
+            EXPECT_TRUE(waitForPosts(before + 1));
+        } else {
+            QTest::qWait(20);
+            EXPECT_EQ(posts().size(), before);
+        }
     }
 }
 
@@ -113,7 +125,7 @@ TEST_F(ComposerControllerTest, emptyOrBlankTextIsNotSentButFilesAreWithEmptyText
     EXPECT_EQ(composer.filesLabel(), QStringLiteral("notes.txt"));
     server->setAnswer(postedAnswer(101, ""));
     awaitTask(composer.sendMessage());
-    ASSERT_EQ(posts().size(), 1u);
+    ASSERT_TRUE(waitForPosts(1));
     EXPECT_EQ(param(posts().front(), "text"), "");
     EXPECT_EQ(param(posts().front(), "attachments[0][filename]"), "notes.txt");
     EXPECT_EQ(param(posts().front(), "attachments[0][data]"),
@@ -141,35 +153,42 @@ TEST_F(ComposerControllerTest, aPastedShortTextEndingInALineFeedSends) {
     QSignalSpy replaced(&composer, &ComposerController::textReplaced);
     composer.setText(QStringLiteral("ok\n"));
     waitUntilSent(composer);
-    ASSERT_EQ(posts().size(), 1u);
+    ASSERT_TRUE(waitForPosts(1));
     EXPECT_EQ(param(posts().front(), "text"), "ok");
     EXPECT_EQ(composer.text(), QString());
     ASSERT_GE(replaced.count(), 1);
     EXPECT_EQ(replaced.first().at(0).toString(), QStringLiteral("ok")); // no line feed left behind
 }
 
-TEST_F(ComposerControllerTest, textTypedDuringASendStaysInTheField) {
+// The field lets go of the message once the outbox holds it, long before the service answers;
+// until then the message shows as pending, and what is typed meanwhile stays in the field.
+TEST_F(ComposerControllerTest, theFieldEmptiesOnceTheMessageIsWrittenAndItShowsPendingUntilTheAnswer) {
     const auto chat = openChat(11);
     ComposerController &composer = *chat->composer();
     server->setAnswer(postedAnswer(103, "first"));
     server->holdAnswers();
     composer.setText(QStringLiteral("first"));
-    composer.send();
-    ASSERT_TRUE(composer.sending());
-    composer.send(); // a second Enter meanwhile does nothing
-    composer.setText(QStringLiteral("first and more"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return posts().size() == 1; }, 10000));
+    awaitTask(composer.sendMessage());
+    EXPECT_EQ(composer.text(), QString());
+    PendingMessagesModel &pending = *chat->pending();
+    ASSERT_EQ(pending.rowCount(), 1);
+    EXPECT_EQ(pending.data(pending.index(0), PendingMessagesModel::TextRole).toString(),
+              QStringLiteral("first"));
+    EXPECT_EQ(pending.data(pending.index(0), PendingMessagesModel::StatusTextRole).toString(),
+              QStringLiteral("Sending…"));
+    composer.setText(QStringLiteral("and more"));
     server->releaseAnswers();
-    waitUntilSent(composer);
+    ASSERT_TRUE(waitForPosts(1));
+    EXPECT_EQ(pending.rowCount(), 0);
     EXPECT_EQ(composer.text(), QStringLiteral("and more"));
-    EXPECT_EQ(posts().size(), 1u);
     // The sent message shows at once, before any fetch brings it.
     EXPECT_EQ(chat->messages()->rowCount(), 2);
     EXPECT_EQ(chat->messages()->data(chat->messages()->index(0), MessageListModel::TextRole).toString(),
               QStringLiteral("first"));
+    EXPECT_EQ(posts().front().header("Idempotency-Key").size(), 36u) << "every post names its outbox entry";
 }
 
-TEST_F(ComposerControllerTest, aFailedSendKeepsTextQuoteAndFilesAndStillFetches) {
+TEST_F(ComposerControllerTest, aFileThatCannotBeReadKeepsTextQuoteAndFilesInTheField) {
     fetch(11, {messageJson(5, "quoted", localSeconds(2025, 12, 15, 9, 0))});
     const auto chat = openChat(11);
     ComposerController &composer = *chat->composer();
@@ -178,27 +197,25 @@ TEST_F(ComposerControllerTest, aFailedSendKeepsTextQuoteAndFilesAndStillFetches)
     composer.dropFiles({QUrl::fromLocalFile(QStringLiteral("/nonexistent/file.pdf"))});
     EXPECT_EQ(composer.quoteAuthor(), QStringLiteral("Bruno Berg"));
     EXPECT_EQ(composer.quoteText(), QStringLiteral("quoted"));
-    server->setAnswer(R"({"status":{"code":1200}})");
-    const auto before = server->received().size();
+    server->setAnswer(postedAnswer(104, "keep me"));
     LogCapture log;
     awaitTask(composer.sendMessage());
 
     EXPECT_EQ(composer.text(), QStringLiteral("keep me"));
     EXPECT_TRUE(composer.hasQuote());
     EXPECT_TRUE(composer.hasFiles());
-    EXPECT_TRUE(log.logged("tavuna.session", QtWarningMsg, QStringLiteral("could not read file.pdf")))
+    EXPECT_TRUE(log.logged("tavuna.ui", QtWarningMsg, QStringLiteral("could not read file.pdf")))
         << log.describe();
-    // The unreadable file stops the post; the follow-up fetch of newer messages still goes out.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return server->received().size() > before; }, 5000));
-    EXPECT_EQ(server->received().back().method, "GET");
+    EXPECT_EQ(OutboxManager::defaultManager().unsentCount(), 0);
+    QTest::qWait(20);
     EXPECT_TRUE(posts().empty());
 
     composer.clearFiles();
     awaitTask(composer.sendMessage());
-    ASSERT_EQ(posts().size(), 1u);
+    ASSERT_TRUE(waitForPosts(1));
     EXPECT_EQ(param(posts().front(), "quoteID"), "5");
-    EXPECT_EQ(composer.text(), QStringLiteral("keep me"));
-    EXPECT_TRUE(composer.hasQuote());
+    EXPECT_EQ(composer.text(), QString());
+    EXPECT_FALSE(composer.hasQuote());
 }
 
 TEST_F(ComposerControllerTest, theFirstMessageOfANewDirectChatCreatesItThenPosts) {
@@ -219,14 +236,55 @@ TEST_F(ComposerControllerTest, theFirstMessageOfANewDirectChatCreatesItThenPosts
     awaitTask(composer.sendMessage());
 
     EXPECT_EQ(chat->chatId(), 77);
-    ASSERT_EQ(posts().size(), 1u);
+    ASSERT_TRUE(waitForPosts(1));
     EXPECT_EQ(posts().front().path, "/v3/conversations/77/messages");
     EXPECT_EQ(EntityManager::defaultManager().openChatId(), 77);
 
     composer.setText(QStringLiteral("again"));
     awaitTask(composer.sendMessage());
-    ASSERT_EQ(posts().size(), 2u);
+    ASSERT_TRUE(waitForPosts(2));
     EXPECT_EQ(posts().back().path, "/v3/conversations/77/messages");
+}
+
+// Leaving the screen while the chat with a new person is being created loses nothing: the chat is
+// created all the same and the message goes to it.
+TEST_F(ComposerControllerTest, theFirstMessageToANewPersonArrivesWhenTheScreenClosesDuringTheCreation) {
+    const auto unsaved = std::make_shared<Chat>(*UserManager::defaultManager().getById(2));
+    auto chat = openChat(0, unsaved);
+    server->queueAnswer("/v3/conversations",
+                        QJsonDocument(QJsonObject{{"status", QJsonObject{{"code", 0}}},
+                                                  {"conversation", chatJson(78, "", false, 200)}})
+                            .toJson(QJsonDocument::Compact)
+                            .toStdString());
+    server->setAnswer(postedAnswer(301, "first words"));
+    server->holdAnswers();
+    chat->composer()->setText(QStringLiteral("first words"));
+    chat->composer()->send();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !server->received().empty(); }, 10000));
+    chat.reset(); // the user leaves while the chat is being created
+    server->releaseAnswers();
+    ASSERT_TRUE(waitForPosts(1));
+    EXPECT_EQ(posts().front().path, "/v3/conversations/78/messages");
+    EXPECT_EQ(param(posts().front(), "text"), "first words");
+}
+
+// Leaving the screen while the post is on its way keeps no draft of the sent text: it is not
+// offered again to be sent twice.
+TEST_F(ComposerControllerTest, aTextSentJustBeforeLeavingDoesNotComeBackAsADraft) {
+    auto chat = openChat(11);
+    server->setAnswer(postedAnswer(105, "on its way"));
+    server->holdAnswers();
+    chat->composer()->setText(QStringLiteral("on its way"));
+    awaitTask(chat->composer()->sendMessage());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !server->received().empty(); }, 10000));
+    chat.reset(); // the user leaves while the message is on its way
+    EXPECT_EQ(MessageManager::defaultManager().getMessageDraft(11), QString());
+    server->releaseAnswers();
+    ASSERT_TRUE(waitForPosts(1));
+    chat = openChat(11);
+    EXPECT_EQ(chat->composer()->text(), QString());
+    EXPECT_EQ(chat->messages()->data(chat->messages()->index(0), MessageListModel::TextRole).toString(),
+              QStringLiteral("on its way"));
 }
 
 TEST_F(ComposerControllerTest, aChatThatCannotBeCreatedKeepsTheMessage) {

@@ -1,7 +1,9 @@
+#include "AwaitTask.h"
 #include "QmlTestEngine.h"
 #include "QuickWindowHelpers.h"
 #include "SettingsFixture.h"
 
+#include "EntityManagers/OutboxManager.h"
 #include "Localization/AppLocalizations.h"
 
 #include <QQuickWindow>
@@ -177,6 +179,37 @@ TEST_F(SettingsScreenTest, TappingLogoutAsksFirstAndOnlyTheConfirmationLogsOut) 
         window.reset();
     }
     AppLocalizations::install(std::make_unique<AppLocalizationsEn>());
+}
+
+// Logging out deletes the outbox with the account's files: the question says first how many
+// messages would be lost, and cancelling keeps them.
+TEST_F(SettingsScreenTest, TheLogoutQuestionNamesTheMessagesNotSentYet) {
+    OutboxManager &outbox = OutboxManager::defaultManager();
+    server->setAnswer(R"({"status":{"code":1100,"message":"refused"}})");
+    ASSERT_TRUE(awaitTask(outbox.enqueue(11, QStringLiteral("still here"), std::nullopt, std::nullopt, {})));
+    ASSERT_TRUE(awaitTask(outbox.enqueue(12, QStringLiteral("and here"), std::nullopt, std::nullopt, {})));
+    settings().setValue(SettingsManager::passwordKey, QStringLiteral("secret"));
+    ASSERT_TRUE(show());
+    const auto confirmation = [&] { return findByName(window.get(), "logoutConfirmation"); };
+
+    clickAt(rowItem("logout"));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return confirmation() && confirmation()->property("opened").toBool(); }));
+    EXPECT_TRUE(findByName(confirmation(), "alertMessage")
+                    ->property("text")
+                    .toString()
+                    .contains(QStringLiteral("Messages not sent yet: 2. Logging out now loses them.")));
+    clickAt(findItem(confirmation(), "alertButton1")); // Cancel
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !confirmation(); }));
+    EXPECT_EQ(outbox.unsentCount(), 2);
+
+    clickAt(rowItem("logout"));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return confirmation() && confirmation()->property("opened").toBool(); }));
+    server->setAnswer(R"({"status":{"code":0}})");
+    clickAt(findItem(confirmation(), "alertButton0")); // OK
+    EXPECT_TRUE(QTest::qWaitFor([&] { return outbox.unsentCount() == 0; }));
+    window.reset();
 }
 
 // The dark theme brings its own switch thumbs; the light one keeps the toolkit's.
