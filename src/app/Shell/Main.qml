@@ -40,4 +40,6 @@ ApplicationWindow {
     }
 
     FileDialogHost {}
+
+    FindHost {}
 }

@@ -1,0 +1,28 @@
+import QtQuick
+import Tavuna
+
+// The window's ways to find things by keyboard: the quick switcher (Ctrl+K). They work while
+// someone is signed in and this window is the active one, whichever page is shown.
+Item {
+    id: host
+
+    readonly property bool signedIn: Navigation.stack !== null
+    // Window shortcuts stop matching once a page with a popup of its own has been shown (even
+    // after that popup closed), so these are application shortcuts limited to this window.
+    readonly property bool windowActive: Window.window !== null && Window.window.active
+
+    ReservedShortcuts {
+        sequences: ["Ctrl+K"]
+    }
+
+    Shortcut {
+        sequence: "Ctrl+K"
+        context: Qt.ApplicationShortcut
+        enabled: host.signedIn && host.windowActive
+        onActivated: quickSwitcher.opened ? quickSwitcher.close() : quickSwitcher.open()
+    }
+
+    QuickSwitcherPopup {
+        id: quickSwitcher
+    }
+}
