@@ -9,6 +9,8 @@ Item {
 
     // Which store the rows come from (EntityListModel.Chats, .Events or .Notifications).
     property alias kind: storeModel.kind
+    // Only the store's rows whose names hold these letters; empty: all.
+    property alias filterText: storeModel.filterText
     // The rows shown: the store's, unless a screen brings its own model.
     property EntityListModel model: storeModel
     readonly property alias listView: list
