@@ -1,8 +1,9 @@
 import QtQuick
 import Tavuna
 
-// The window's ways to find things by keyboard: the quick switcher (Ctrl+K). They work while
-// someone is signed in and this window is the active one, whichever page is shown.
+// The window's ways to find things by keyboard: the quick switcher (Ctrl+K) while someone is signed
+// in, and the list of every key (Ctrl+/ or F1). They work while this window is the active one,
+// whichever page is shown.
 Item {
     id: host
 
@@ -12,7 +13,7 @@ Item {
     readonly property bool windowActive: Window.window !== null && Window.window.active
 
     ReservedShortcuts {
-        sequences: ["Ctrl+K"]
+        sequences: ["Ctrl+K", "Ctrl+/", "F1"]
     }
 
     Shortcut {
@@ -20,6 +21,17 @@ Item {
         context: Qt.ApplicationShortcut
         enabled: host.signedIn && host.windowActive
         onActivated: quickSwitcher.opened ? quickSwitcher.close() : quickSwitcher.open()
+    }
+
+    Shortcut {
+        sequences: ["Ctrl+/", "F1"]
+        context: Qt.ApplicationShortcut
+        enabled: host.windowActive
+        onActivated: shortcutsDialog.opened ? shortcutsDialog.close() : shortcutsDialog.open()
+    }
+
+    KeyboardShortcutsDialog {
+        id: shortcutsDialog
     }
 
     QuickSwitcherPopup {
