@@ -86,6 +86,8 @@ Popup {
             clip: true
             boundsBehavior: Flickable.StopAtBounds
             highlightMoveDuration: 0
+            // Every letter resets the rows: the delegates are kept and filled anew instead of rebuilt.
+            reuseItems: true
             model: switcherModel
             ScrollBar.vertical: ScrollBar {}
 
