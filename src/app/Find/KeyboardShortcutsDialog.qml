@@ -64,10 +64,11 @@ Dialog {
                 id: keysText
 
                 objectName: "shortcutKeys"
-                width: parent.width * 0.42
+                width: parent.width * 0.45
                 textStyle: Theme.text.chatQuoteAuthor
                 wrapMode: Text.Wrap
                 elide: Text.ElideNone
+                maximumLineCount: 3
                 text: row.keys
             }
             StyledText {
@@ -79,7 +80,8 @@ Dialog {
                 anchors.right: parent.right
                 textStyle: Theme.text.chatMessage
                 wrapMode: Text.Wrap
-                maximumLineCount: 4
+                elide: Text.ElideNone
+                maximumLineCount: 8
                 text: row.action
             }
         }

@@ -22,10 +22,24 @@ protected:
         });
         return keys;
     }
+    // The texts of the rows that are cut short (elided or lines dropped).
+    QStringList truncatedTexts() const {
+        QStringList texts;
+        findWhere(window()->contentItem(), [&](QQuickItem *item) {
+            const QString name = item->objectName();
+            if ((name == QStringLiteral("shortcutKeys") || name == QStringLiteral("shortcutAction")) &&
+                item->property("truncated").toBool())
+                texts.append(item->property("text").toString());
+            return false;
+        });
+        return texts;
+    }
 };
 
 TEST_F(KeyboardShortcutsDialogTest, controlSlashAndF1OpenTheListAndEscapeOrEnterClosesIt) {
     openWindow();
+    // A narrow window: the longest keys and actions wrap instead of being cut.
+    window()->resize(440, 760);
     signInThroughForm(0);
     struct Opening {
         Qt::Key key;
@@ -40,6 +54,7 @@ TEST_F(KeyboardShortcutsDialogTest, controlSlashAndF1OpenTheListAndEscapeOrEnter
         for (const char *expected :
              {"Ctrl+K", "Ctrl+F", "Ctrl+Shift+F", "Ctrl+N", "Ctrl+End", "Esc", "Ctrl+/ or F1"})
             EXPECT_TRUE(keys.contains(QString::fromUtf8(expected))) << expected;
+        EXPECT_EQ(truncatedTexts().join(", ").toStdString(), "");
         QTest::keyClick(window(), opening.closingKey);
         ASSERT_TRUE(waitFor([this] { return !dialogShown(); })) << "key " << opening.closingKey;
     }
