@@ -556,4 +556,23 @@
         <translation>Diese Tastenkürzel</translation>
     </message>
 </context>
+<context>
+    <name>MessageSearchPopup</name>
+    <message>
+        <source>Search in this chat</source>
+        <translation>In diesem Chat suchen</translation>
+    </message>
+    <message>
+        <source>Searching older messages…</source>
+        <translation>Ältere Nachrichten werden durchsucht …</translation>
+    </message>
+    <message>
+        <source>No message found among the loaded ones</source>
+        <translation>Unter den geladenen Nachrichten nichts gefunden</translation>
+    </message>
+    <message>
+        <source>Search older messages</source>
+        <translation>Ältere Nachrichten durchsuchen</translation>
+    </message>
+</context>
 </TS>

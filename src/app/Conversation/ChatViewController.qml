@@ -13,6 +13,11 @@ Page {
     readonly property alias controller: controller
 
     objectName: "chatView"
+
+    // Scrolls to a message (a search result) and marks it.
+    function showMessage(messageId) {
+        messageList.showMessage(messageId);
+    }
     background: Rectangle {
         color: Theme.pageBackground
     }

@@ -10,6 +10,10 @@ ListView {
     required property MessageListModel messages
     property bool isGroup: false
 
+    // A message found by a search: drawn marked until another is shown.
+    property double highlightedMessageId: 0
+    property double _pendingMessageId: 0
+
     signal imageTapped(var image)
     signal menuRequested(point position, double messageId)
 
@@ -34,6 +38,17 @@ ListView {
         _pinning = false;
         followsNewest = true;
     }
+    // Scrolls the message into the middle of the view and marks it; a message whose row is not there
+    // yet is shown once it arrives.
+    function showMessage(messageId) {
+        highlightedMessageId = messageId;
+        const row = messages.rowOfMessageId(messageId);
+        _pendingMessageId = row < 0 ? messageId : 0;
+        if (row < 0)
+            return;
+        followsNewest = false;
+        positionViewAtIndex(row, ListView.Center);
+    }
     function keepNewest() {
         if (followsNewest && count > 0)
             showNewest();
@@ -56,6 +71,8 @@ ListView {
             followsNewest = atYEnd;
     }
     onCountChanged: {
+        if (_pendingMessageId !== 0 && messages.rowOfMessageId(_pendingMessageId) >= 0)
+            showMessage(_pendingMessageId);
         keepNewest();
         fillCheck.restart();
     }
@@ -106,6 +123,14 @@ ListView {
         width: ListView.view.width
         height: isSeparator ? separator.implicitHeight : bubble.implicitHeight
         ListView.onReused: bubble.reset()
+
+        Rectangle {
+            objectName: "foundMessageMark"
+            anchors.fill: parent
+            visible: !row.isSeparator && row.messageId === row.view.highlightedMessageId
+            color: Theme.primary
+            opacity: 0.16
+        }
 
         DateSeparatorView {
             id: separator

@@ -2,7 +2,7 @@ import QtQuick
 import Tavuna
 
 // The window's ways to find things by keyboard: the quick switcher (Ctrl+K) while someone is signed
-// in, and the list of every key (Ctrl+/ or F1). They work while this window is the active one,
+// in, the search in the open chat (Ctrl+F), and the list of every key (Ctrl+/ or F1). They work while this window is the active one,
 // whichever page is shown.
 Item {
     id: host
@@ -13,7 +13,7 @@ Item {
     readonly property bool windowActive: Window.window !== null && Window.window.active
 
     ReservedShortcuts {
-        sequences: ["Ctrl+K", "Ctrl+/", "F1"]
+        sequences: ["Ctrl+K", "Ctrl+F", "Ctrl+/", "F1"]
     }
 
     Shortcut {
@@ -21,6 +21,21 @@ Item {
         context: Qt.ApplicationShortcut
         enabled: host.signedIn && host.windowActive
         onActivated: quickSwitcher.opened ? quickSwitcher.close() : quickSwitcher.open()
+    }
+
+    Shortcut {
+        sequence: "Ctrl+F"
+        context: Qt.ApplicationShortcut
+        enabled: host.signedIn && host.windowActive
+        onActivated: {
+            const page = Navigation.stack.currentItem;
+            if (page && page.objectName === "chatView" && page.chatId > 0)
+                messageSearch.openFor(page);
+        }
+    }
+
+    MessageSearchPopup {
+        id: messageSearch
     }
 
     Shortcut {

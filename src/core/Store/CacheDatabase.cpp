@@ -199,6 +199,23 @@ QList<qint64> CacheDatabase::searchMessages(const QString &query, int limit) {
         QList<qint64>());
 }
 
+QList<CachedMessage> CacheDatabase::searchChatMessages(qint64 chatId, const QString &query, int limit) {
+    return guarded(
+        [this, chatId, query, limit] {
+            QList<CachedMessage> result;
+            // The index finds the ids; each is then one lookup by the chat's key.
+            SqliteStatement read(_connection->handle(),
+                                 "SELECT m.id, m.sent_ts, m.json FROM message_text t "
+                                 "JOIN message m ON m.chat_id = ?1 AND m.id = t.rowid "
+                                 "WHERE message_text MATCH ?2 ORDER BY m.sent_ts DESC, m.id DESC LIMIT ?3");
+            read.bind(1, chatId).bind(2, query).bind(3, qint64(limit));
+            while (read.step())
+                result.append({chatId, read.integer(0), read.optionalInteger(1), read.blob(2)});
+            return result;
+        },
+        QList<CachedMessage>());
+}
+
 std::optional<QByteArray> CacheDatabase::meta(const QString &key) {
     return guarded(
         [this, key]() -> std::optional<QByteArray> {

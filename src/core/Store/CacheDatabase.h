@@ -27,6 +27,8 @@ public:
     QList<CachedMessage> newestMessages(qint64 chatId, int limit);
     // Ids of messages whose text matches the full-text query, newest first.
     QList<qint64> searchMessages(const QString &query, int limit);
+    // The chat's messages whose text matches the full-text query, newest first.
+    QList<CachedMessage> searchChatMessages(qint64 chatId, const QString &query, int limit);
     std::optional<QByteArray> meta(const QString &key);
 
     // Everything in one transaction, then the chats that got messages are trimmed.
