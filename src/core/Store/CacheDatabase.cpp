@@ -203,11 +203,12 @@ QList<CachedMessage> CacheDatabase::searchChatMessages(qint64 chatId, const QStr
     return guarded(
         [this, chatId, query, limit] {
             QList<CachedMessage> result;
-            // The index finds the ids; each is then one lookup by the chat's key.
+            // The index gives every matching id once; the chat's own rows (a few hundred at most)
+            // are then read in their order and kept when they are among them.
             SqliteStatement read(_connection->handle(),
-                                 "SELECT m.id, m.sent_ts, m.json FROM message_text t "
-                                 "JOIN message m ON m.chat_id = ?1 AND m.id = t.rowid "
-                                 "WHERE message_text MATCH ?2 ORDER BY m.sent_ts DESC, m.id DESC LIMIT ?3");
+                                 "SELECT id, sent_ts, json FROM message WHERE chat_id = ?1 AND id IN "
+                                 "(SELECT rowid FROM message_text WHERE message_text MATCH ?2) "
+                                 "ORDER BY sent_ts DESC, id DESC LIMIT ?3");
             read.bind(1, chatId).bind(2, query).bind(3, qint64(limit));
             while (read.step())
                 result.append({chatId, read.integer(0), read.optionalInteger(1), read.blob(2)});
