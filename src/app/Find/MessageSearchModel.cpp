@@ -209,7 +209,7 @@ QCoro::Task<bool> MessageSearchModel::fetchOlderPage(qint64 chatId) {
     if (loaded.isEmpty()) {
         co_return false;
     }
-    const MessagePtr oldest = loaded.last();
+    const MessagePtr &oldest = loaded.last();
     try {
         const Response response = co_await store.fetchMessages(chatId, std::nullopt, std::nullopt,
                                                                oldest->id(), timestampText(oldest));
