@@ -1,8 +1,8 @@
 // The message search of the local store over 200,000 cached messages (2,000 chats with 100 each,
 // records shaped like the service's): a word that a few hundred messages hold, one that a single
 // message holds, and a prefix, each for the newest 50 hits; one chat's matching messages with their
-// records, as the search in the open chat reads them. Directly on the cache and through the storage
-// thread as the event loop awaits it.
+// records, and every chat's, as the searches in one chat and in all chats read them. Directly on the
+// cache and through the storage thread as the event loop awaits it.
 #include "Store/AccountFiles.h"
 #include "Store/CacheDatabase.h"
 #include "Store/LocalStore.h"
@@ -91,6 +91,16 @@ void BM_SearchPrefixOfEveryMessage(benchmark::State &state) {
     searchDirectly(state, QStringLiteral("mess*"));
 }
 BENCHMARK(BM_SearchPrefixOfEveryMessage)->Unit(benchmark::kMillisecond);
+
+void BM_SearchAllChatsWithTheirRecords(benchmark::State &state) {
+    CacheDatabase cache;
+    cache.open(AccountFiles::cachePath(fixture().directory));
+    qsizetype hits = 0;
+    for (auto _ : state)
+        hits = cache.searchAllMessages(QStringLiteral("\"budget\"*"), hitsShown).size();
+    state.counters["hits"] = double(hits);
+}
+BENCHMARK(BM_SearchAllChatsWithTheirRecords)->Unit(benchmark::kMillisecond);
 
 void BM_SearchOneChatWithItsRecords(benchmark::State &state) {
     CacheDatabase cache;

@@ -559,6 +559,14 @@
 <context>
     <name>MessageSearchPopup</name>
     <message>
+        <source>Search in all chats</source>
+        <translation>In allen Chats suchen</translation>
+    </message>
+    <message>
+        <source>No message found</source>
+        <translation>Keine Nachricht gefunden</translation>
+    </message>
+    <message>
         <source>Search in this chat</source>
         <translation>In diesem Chat suchen</translation>
     </message>

@@ -2,7 +2,8 @@ import QtQuick
 import Tavuna
 
 // The window's ways to find things by keyboard: the quick switcher (Ctrl+K) while someone is signed
-// in, the search in the open chat (Ctrl+F), and the list of every key (Ctrl+/ or F1). They work while this window is the active one,
+// in, the search in the open chat (Ctrl+F) or in all chats (Ctrl+Shift+F), and the list of every
+// key (Ctrl+/ or F1). They work while this window is the active one,
 // whichever page is shown.
 Item {
     id: host
@@ -13,7 +14,7 @@ Item {
     readonly property bool windowActive: Window.window !== null && Window.window.active
 
     ReservedShortcuts {
-        sequences: ["Ctrl+K", "Ctrl+F", "Ctrl+/", "F1"]
+        sequences: ["Ctrl+K", "Ctrl+F", "Ctrl+Shift+F", "Ctrl+/", "F1"]
     }
 
     Shortcut {
@@ -32,6 +33,13 @@ Item {
             if (page && page.objectName === "chatView" && page.chatId > 0)
                 messageSearch.openFor(page);
         }
+    }
+
+    Shortcut {
+        sequence: "Ctrl+Shift+F"
+        context: Qt.ApplicationShortcut
+        enabled: host.signedIn && host.windowActive
+        onActivated: messageSearch.openForAllChats()
     }
 
     MessageSearchPopup {

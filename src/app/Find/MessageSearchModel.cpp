@@ -1,5 +1,6 @@
 #include "MessageSearchModel.h"
 
+#include "EntityManagers/ChatManager.h"
 #include "EntityManagers/DetachedTask.h"
 #include "EntityManagers/MessageManager.h"
 #include "ListItemTexts.h"
@@ -26,6 +27,16 @@ bool newerFirst(const MessagePtr &a, const MessagePtr &b) {
     return timeA != timeB ? timeA > timeB : a->id() > b->id();
 }
 
+QList<qint64> allChatIds() {
+    QList<qint64> ids;
+    for (const ChatPtr &chat : ChatManager::defaultManager().updateOrderedEntities()) {
+        if (chat->id() != 0) {
+            ids.append(chat->id());
+        }
+    }
+    return ids;
+}
+
 std::optional<QString> timestampText(const MessagePtr &message) {
     if (const auto time = message->sentTimestamp()) {
         return QString::number(*time);
@@ -45,6 +56,15 @@ void MessageSearchModel::setChatIdValue(double chatId) {
     setReachedStart(false);
     refresh();
     emit chatIdChanged();
+}
+
+void MessageSearchModel::setAllChats(bool allChats) {
+    if (allChats == _allChats) {
+        return;
+    }
+    _allChats = allChats;
+    refresh();
+    emit allChatsChanged();
 }
 
 void MessageSearchModel::setQuery(const QString &query) {
@@ -89,24 +109,30 @@ void MessageSearchModel::refresh() {
 
 QCoro::Task<> MessageSearchModel::search(int generation) {
     const QPointer<MessageSearchModel> self(this);
-    const qint64 chatId = _chatId;
+    const bool allChats = _allChats;
+    const QList<qint64> chats = allChats ? allChatIds() : QList<qint64>{_chatId};
     const QStringList words = foldedWords();
-    if (chatId == 0 || words.isEmpty()) {
+    if ((!allChats && _chatId == 0) || words.isEmpty()) {
         showResults({});
         co_return;
     }
     // What is loaded is found at once; the index adds what the store keeps besides.
-    QList<MessagePtr> found;
+    QList<Result> found;
     QSet<qint64> ids;
-    for (const MessagePtr &message : MessageManager::defaultManager().getAllMessagesOrdered(chatId)) {
-        if (!message->isReply() && textMatches(message->text(), words)) {
-            found.append(message);
-            ids.insert(message->id());
+    MessageManager &messages = MessageManager::defaultManager();
+    for (const qint64 chatId : chats) {
+        for (const MessagePtr &message : messages.getAllMessagesOrdered(chatId)) {
+            if (!message->isReply() && textMatches(message->text(), words)) {
+                found.append({chatId, message});
+                ids.insert(message->id());
+            }
         }
     }
     showResults(found);
+    LocalStore &store = LocalStore::defaultStore();
     const QList<CachedMessage> cached =
-        co_await LocalStore::defaultStore().searchChatMessages(chatId, indexQuery(_query), maxResults);
+        allChats ? co_await store.searchAllMessages(indexQuery(_query), maxResults)
+                 : co_await store.searchChatMessages(_chatId, indexQuery(_query), maxResults);
     if (!self || generation != self->_generation) {
         co_return;
     }
@@ -118,7 +144,7 @@ QCoro::Task<> MessageSearchModel::search(int generation) {
             auto message = std::make_shared<Message>(QJsonDocument::fromJson(record.json).object());
             // The index matches whole words by prefix; the list keeps to the same rule as the rest.
             if (!message->isReply() && textMatches(message->text(), words)) {
-                found.append(message);
+                found.append({record.chatId, message});
                 ids.insert(record.id);
             }
         } catch (const std::exception &error) {
@@ -128,8 +154,9 @@ QCoro::Task<> MessageSearchModel::search(int generation) {
     self->showResults(found);
 }
 
-void MessageSearchModel::showResults(QList<MessagePtr> results) {
-    std::sort(results.begin(), results.end(), newerFirst);
+void MessageSearchModel::showResults(QList<Result> results) {
+    std::sort(results.begin(), results.end(),
+              [](const Result &a, const Result &b) { return newerFirst(a.message, b.message); });
     if (results.size() > maxResults) {
         results.resize(maxResults);
     }
@@ -146,25 +173,32 @@ void MessageSearchModel::searchOlder() {
     if (_fetching || _reachedStart || _chatId == 0) {
         return;
     }
-    startDetached(fetchOlderUntil(_generation, 0), QStringLiteral("searching older messages"));
+    startDetached(fetchOlderUntil(_generation, _chatId, 0), QStringLiteral("searching older messages"));
 }
 
 void MessageSearchModel::reach(double messageId) {
     const qint64 id = qint64(messageId);
-    if (MessageManager::defaultManager().getMessage(_chatId, id)) {
-        emit reached(messageId);
+    const auto result = std::find_if(_results.begin(), _results.end(),
+                                     [id](const Result &one) { return one.message->id() == id; });
+    const qint64 chatId = result != _results.end() ? result->chatId : _chatId;
+    if (chatId == 0) {
+        return;
+    }
+    if (MessageManager::defaultManager().getMessage(chatId, id)) {
+        emit reached(messageId, double(chatId));
         return;
     }
     if (_fetching) {
         return;
     }
-    startDetached(fetchOlderUntil(_generation, id), QStringLiteral("loading messages down to a result"));
+    startDetached(fetchOlderUntil(_generation, chatId, id),
+                  QStringLiteral("loading messages down to a result"));
 }
 
 // Without a wanted id: until a message that matches the query arrives.
-QCoro::Task<> MessageSearchModel::fetchOlderUntil(int generation, qint64 wantedId) {
+QCoro::Task<> MessageSearchModel::fetchOlderUntil(int generation, qint64 chatId, qint64 wantedId) {
     const QPointer<MessageSearchModel> self(this);
-    const qint64 chatId = _chatId;
+    const qint64 searchedChat = _chatId;
     const QStringList words = foldedWords();
     MessageManager &store = MessageManager::defaultManager();
     setFetching(true);
@@ -176,7 +210,7 @@ QCoro::Task<> MessageSearchModel::fetchOlderUntil(int generation, qint64 wantedI
         if (!self) {
             co_return;
         }
-        if (_chatId != chatId) {
+        if (_chatId != searchedChat) {
             setFetching(false);
             co_return;
         }
@@ -191,12 +225,12 @@ QCoro::Task<> MessageSearchModel::fetchOlderUntil(int generation, qint64 wantedI
         }
     }
     setFetching(false);
-    if (!more) {
+    if (!more && chatId == _chatId) {
         setReachedStart(true);
     }
     if (wantedId != 0) {
         if (found) {
-            emit reached(double(wantedId));
+            emit reached(double(wantedId), double(chatId));
         }
     } else if (generation == _generation) {
         refresh();
@@ -225,7 +259,7 @@ QCoro::Task<bool> MessageSearchModel::fetchOlderPage(qint64 chatId) {
 }
 
 double MessageSearchModel::messageIdAt(int row) const {
-    return row >= 0 && row < _results.size() ? double(_results.at(row)->id()) : 0;
+    return row >= 0 && row < _results.size() ? double(_results.at(row).message->id()) : 0;
 }
 
 int MessageSearchModel::rowCount(const QModelIndex &parent) const {
@@ -236,8 +270,19 @@ QVariant MessageSearchModel::data(const QModelIndex &index, int role) const {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) {
         return {};
     }
-    const Message &message = *_results.at(index.row());
+    const Result &result = _results.at(index.row());
+    const Message &message = *result.message;
     switch (role) {
+    case ChatIdRole:
+        return double(result.chatId);
+    case ChatNameRole: {
+        // Within one chat the name would only repeat the page's title.
+        if (!_allChats) {
+            return QString();
+        }
+        const ChatPtr chat = ChatManager::defaultManager().getById(result.chatId);
+        return chat ? chat->name() : QString();
+    }
     case MessageIdRole:
         return double(message.id());
     case Qt::DisplayRole:
@@ -251,7 +296,11 @@ QVariant MessageSearchModel::data(const QModelIndex &index, int role) const {
 }
 
 QHash<int, QByteArray> MessageSearchModel::roleNames() const {
-    return {{MessageIdRole, "messageId"}, {TextRole, "messageText"}, {DateTextRole, "dateText"}};
+    return {{MessageIdRole, "messageId"},
+            {TextRole, "messageText"},
+            {DateTextRole, "dateText"},
+            {ChatIdRole, "chatId"},
+            {ChatNameRole, "chatName"}};
 }
 
 void MessageSearchModel::setFetching(bool fetching) {

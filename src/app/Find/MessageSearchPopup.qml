@@ -3,9 +3,10 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import Tavuna
 
-// Search in the open chat (Ctrl+F): a field and the messages that hold the typed words, newest
-// first, each with its date. ↑/↓ choose, Enter scrolls the conversation to the message (fetching
-// the older pages down to it) and marks it; "Search older messages" goes on into what is not loaded
+// Search in the open chat (Ctrl+F) or in all chats (Ctrl+Shift+F): a field and the messages that
+// hold the typed words, newest first, each with its date (and its chat's name in all chats). ↑/↓
+// choose, Enter scrolls the conversation to the message (opening its chat, fetching the older pages
+// down to it) and marks it; in one chat, "Search older messages" goes on into what is not loaded
 // yet. Esc closes.
 Popup {
     id: popup
@@ -17,7 +18,14 @@ Popup {
 
     function openFor(chatPage) {
         page = chatPage;
+        searchModel.allChats = false;
         searchModel.chatId = chatPage.chatId;
+        open();
+    }
+    function openForAllChats() {
+        page = null;
+        searchModel.allChats = true;
+        searchModel.chatId = 0;
         open();
     }
     // Enter: the chosen result; without one, the search goes on into older messages.
@@ -25,7 +33,7 @@ Popup {
         const messageId = searchModel.messageIdAt(results.currentIndex);
         if (messageId !== 0)
             searchModel.reach(messageId);
-        else if (field.text.trim() !== "")
+        else if (field.text.trim() !== "" && !searchModel.allChats)
             searchModel.searchOlder();
     }
 
@@ -52,9 +60,11 @@ Popup {
             if (results.currentIndex < 0 || results.currentIndex >= count)
                 results.currentIndex = count > 0 ? 0 : -1;
         }
-        onReached: messageId => {
-            const chatPage = popup.page;
+        onReached: (messageId, chatId) => {
+            const current = Navigation.stack ? Navigation.stack.currentItem : null;
             popup.close();
+            // The chat shown already scrolls; another one opens first.
+            const chatPage = current && current.objectName === "chatView" && current.chatId === chatId ? current : Navigation.openChat(chatId);
             if (chatPage)
                 chatPage.showMessage(messageId);
         }
@@ -79,8 +89,8 @@ Popup {
             // The letters typed right after Ctrl+F belong here.
             focus: true
             width: parent.width
-            placeholderText: qsTr("Search in this chat")
-            Accessible.name: qsTr("Search in this chat")
+            placeholderText: searchModel.allChats ? qsTr("Search in all chats") : qsTr("Search in this chat")
+            Accessible.name: placeholderText
 
             Keys.onUpPressed: results.decrementCurrentIndex()
             Keys.onDownPressed: results.incrementCurrentIndex()
@@ -107,6 +117,7 @@ Popup {
                 required property double messageId
                 required property string messageText
                 required property string dateText
+                required property string chatName
 
                 width: ListView.view.width
                 highlighted: ListView.isCurrentItem
@@ -124,7 +135,7 @@ Popup {
                         objectName: "messageSearchDate"
                         width: parent.width
                         textStyle: Theme.text.listDate
-                        text: result.dateText
+                        text: result.chatName !== "" ? result.chatName + " · " + result.dateText : result.dateText
                     }
                     StyledText {
                         objectName: "messageSearchText"
@@ -143,12 +154,12 @@ Popup {
             visible: field.text.trim() !== "" && (searchModel.count === 0 || searchModel.fetching)
             width: parent.width
             textStyle: Theme.text.listSub
-            text: searchModel.fetching ? qsTr("Searching older messages…") : qsTr("No message found among the loaded ones")
+            text: searchModel.fetching ? qsTr("Searching older messages…") : searchModel.allChats ? qsTr("No message found") : qsTr("No message found among the loaded ones")
         }
 
         Button {
             objectName: "searchOlderButton"
-            visible: field.text.trim() !== "" && !searchModel.reachedStart && !searchModel.fetching
+            visible: !searchModel.allChats && field.text.trim() !== "" && !searchModel.reachedStart && !searchModel.fetching
             flat: true
             focusPolicy: Qt.NoFocus
             text: qsTr("Search older messages")

@@ -148,6 +148,14 @@ QCoro::Task<QList<CachedMessage>> LocalStore::searchChatMessages(qint64 chatId, 
     co_return co_await reading;
 }
 
+QCoro::Task<QList<CachedMessage>> LocalStore::searchAllMessages(QString query, int limit) {
+    QFuture<QList<CachedMessage>> reading =
+        onStorageThread([query = std::move(query), limit](StorageWorker &storage) {
+            return storage.searchAllMessages(query, limit);
+        });
+    co_return co_await reading;
+}
+
 QCoro::Task<QList<qint64>> LocalStore::searchMessages(QString query, int limit) {
     QFuture<QList<qint64>> reading =
         onStorageThread([query = std::move(query), limit](StorageWorker &storage) {

@@ -101,6 +101,16 @@ QList<CachedMessage> StorageWorker::searchChatMessages(qint64 chatId, const QStr
     }
 }
 
+QList<CachedMessage> StorageWorker::searchAllMessages(const QString &query, int limit) {
+    flush();
+    try {
+        return _cache.searchAllMessages(query, limit);
+    } catch (const SqliteError &error) {
+        qCWarning(lcStore).noquote() << "search refused:" << error.what(); // a malformed query
+        return {};
+    }
+}
+
 QList<qint64> StorageWorker::searchMessages(const QString &query, int limit) {
     flush();
     try {

@@ -108,6 +108,73 @@ TEST_F(MessageSearchWindowTest, controlFFindsAMessage2000BackAndScrollsToItMarke
     EXPECT_EQ(list->property("highlightedMessageId").toDouble(), double(wanted->id()));
 }
 
+TEST_F(MessageSearchWindowTest, controlShiftFFindsAcrossChatsNamesTheChatAndOpensItAtTheMessage) {
+    // A message of the product team, loaded at sign-in with that chat's last messages or not: the
+    // search over all chats finds it from the chat list and opens its chat.
+    qint64 productTeam = 0;
+    for (const ChatPtr &chat : ChatManager::defaultManager().updateOrderedEntities()) {
+        if (chat->name() == QStringLiteral("Product Team"))
+            productTeam = chat->id();
+    }
+    ASSERT_NE(productTeam, 0);
+    ServiceClient hooks(*service);
+    ASSERT_EQ(hooks
+                  .hook("messages", {{"conversationID", std::to_string(productTeam)},
+                                     {"senderID", std::to_string(UserManager::defaultManager().ownUserId())},
+                                     {"count", "1"},
+                                     {"text", "the kayak trip is on Saturday"}})
+                  .code(),
+              0);
+    // Open the product team once, so that the message is loaded.
+    QTest::keyClick(window(), Qt::Key_K, Qt::ControlModifier);
+    ASSERT_TRUE(waitFor([this] { return shown("quickSwitcherField"); }));
+    for (const char letter : QByteArray("product"))
+        if (letter)
+            QTest::keyClick(window(), letter);
+    QTest::keyClick(window(), Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] {
+        return MessageManager::defaultManager().getAllMessagesOrdered(productTeam).size() > 0 &&
+               MessageManager::defaultManager()
+                   .getAllMessagesOrdered(productTeam)
+                   .first()
+                   ->text()
+                   .contains("kayak");
+    }));
+    // Then another chat: the search starts from there.
+    openLunchCrew();
+
+    QTest::keyClick(window(), Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(waitFor([this] { return shown("messageSearchField"); }));
+    for (const char letter : QByteArray("kayak"))
+        if (letter)
+            QTest::keyClick(window(), letter);
+    QQuickItem *results = find("messageSearchList");
+    ASSERT_TRUE(waitFor([&] { return results->property("count").toInt() == 1; }));
+    const QString dateLine =
+        findWhere(results,
+                  [](QQuickItem *item) { return item->objectName() == QStringLiteral("messageSearchDate"); })
+            ->property("text")
+            .toString();
+    EXPECT_TRUE(dateLine.startsWith(QStringLiteral("Product Team · "))) << dateLine.toStdString();
+
+    QTest::keyClick(window(), Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] {
+        QQuickItem *stack = find("pageStack");
+        auto *page = stack->property("currentItem").value<QQuickItem *>();
+        return page && page->objectName() == QStringLiteral("chatView") &&
+               qint64(page->property("chatId").toDouble()) == productTeam;
+    }));
+    const double kayak =
+        double(MessageManager::defaultManager().getAllMessagesOrdered(productTeam).first()->id());
+    EXPECT_TRUE(waitFor([&] {
+        QQuickItem *stack = find("pageStack");
+        auto *page = stack->property("currentItem").value<QQuickItem *>();
+        QQuickItem *list = findWhere(
+            page, [](QQuickItem *item) { return item->objectName() == QStringLiteral("messageList"); });
+        return list && list->property("highlightedMessageId").toDouble() == kayak;
+    }));
+}
+
 TEST(MessageSearchQueryTest, everyWordIsARequiredPrefixAndQuotesCannotBreakTheQuery) {
     EXPECT_EQ(MessageSearchModel::indexQuery(QStringLiteral("  bridge plans ")),
               QStringLiteral("\"bridge\"* \"plans\"*"));
