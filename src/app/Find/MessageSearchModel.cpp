@@ -121,8 +121,13 @@ QCoro::Task<> MessageSearchModel::search(int generation) {
     QSet<qint64> ids;
     MessageManager &messages = MessageManager::defaultManager();
     for (const qint64 chatId : chats) {
-        for (const MessagePtr &message : messages.getAllMessagesOrdered(chatId)) {
-            if (!message->isReply() && textMatches(message->text(), words)) {
+        QList<MessagePtr> loaded = messages.getAllMessagesOrdered(chatId);
+        // A chat not opened in this run still has its last message.
+        if (const ChatPtr chat = ChatManager::defaultManager().getById(chatId); chat && chat->lastMessage()) {
+            loaded.append(chat->lastMessage());
+        }
+        for (const MessagePtr &message : loaded) {
+            if (!ids.contains(message->id()) && !message->isReply() && textMatches(message->text(), words)) {
                 found.append({chatId, message});
                 ids.insert(message->id());
             }
@@ -241,7 +246,14 @@ QCoro::Task<bool> MessageSearchModel::fetchOlderPage(qint64 chatId) {
     MessageManager &store = MessageManager::defaultManager();
     const QList<MessagePtr> loaded = store.getAllMessagesOrdered(chatId);
     if (loaded.isEmpty()) {
-        co_return false;
+        // Nothing of the chat is loaded yet: its newest page first.
+        try {
+            const Response response = co_await store.fetchMessages(chatId);
+            co_return response.success() && !store.getAllMessagesOrdered(chatId).isEmpty();
+        } catch (const std::exception &error) {
+            qCWarning(lcUi).noquote() << "messages cannot be fetched:" << error.what();
+            co_return false;
+        }
     }
     const MessagePtr &oldest = loaded.last();
     try {

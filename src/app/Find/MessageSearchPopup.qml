@@ -118,6 +118,7 @@ Popup {
                 required property string messageText
                 required property string dateText
                 required property string chatName
+                required property double chatId
 
                 width: ListView.view.width
                 highlighted: ListView.isCurrentItem

@@ -175,6 +175,44 @@ TEST_F(MessageSearchWindowTest, controlShiftFFindsAcrossChatsNamesTheChatAndOpen
     }));
 }
 
+TEST_F(MessageSearchWindowTest, inAllChatsAChatNotOpenedYetIsFoundByItsLastMessageAndOpensAtIt) {
+    ChatPtr productTeam;
+    for (const ChatPtr &chat : ChatManager::defaultManager().updateOrderedEntities()) {
+        if (chat->name() == QStringLiteral("Product Team"))
+            productTeam = chat;
+    }
+    ASSERT_TRUE(productTeam && productTeam->lastMessage());
+    ASSERT_TRUE(MessageManager::defaultManager().getAllMessagesOrdered(productTeam->id()).isEmpty());
+    // Its longest word finds it.
+    QString word;
+    for (const QString &part : productTeam->lastMessage()->text().split(QLatin1Char(' ')))
+        if (part.size() > word.size() &&
+            std::all_of(part.begin(), part.end(), [](QChar c) { return c.isLetter(); }))
+            word = part;
+    ASSERT_GE(word.size(), 3);
+
+    QTest::keyClick(window(), Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(waitFor([this] { return shown("messageSearchField"); }));
+    for (const QChar letter : word)
+        QTest::keyClick(window(), letter.toLatin1());
+    QQuickItem *results = find("messageSearchList");
+    ASSERT_TRUE(waitFor([&] { return results->property("count").toInt() >= 1; }));
+    QQuickItem *current = results->property("currentItem").value<QQuickItem *>();
+    ASSERT_TRUE(current);
+    ASSERT_EQ(current->property("chatId").toDouble(), double(productTeam->id()));
+    QTest::keyClick(window(), Qt::Key_Return);
+    EXPECT_TRUE(waitFor([&] {
+        auto *page = find("pageStack")->property("currentItem").value<QQuickItem *>();
+        QQuickItem *list = page ? findWhere(page,
+                                            [](QQuickItem *item) {
+                                                return item->objectName() == QStringLiteral("messageList");
+                                            })
+                                : nullptr;
+        return list &&
+               list->property("highlightedMessageId").toDouble() == double(productTeam->lastMessage()->id());
+    }));
+}
+
 TEST(MessageSearchQueryTest, everyWordIsARequiredPrefixAndQuotesCannotBreakTheQuery) {
     EXPECT_EQ(MessageSearchModel::indexQuery(QStringLiteral("  bridge plans ")),
               QStringLiteral("\"bridge\"* \"plans\"*"));
