@@ -690,4 +690,175 @@
         <translation>Dateien: %1</translation>
     </message>
 </context>
+<context>
+    <name>QuickSwitcherPopup</name>
+    <message>
+        <source>Go to chat</source>
+        <translation>Zu Chat wechseln</translation>
+    </message>
+    <message>
+        <source>No matching chat</source>
+        <translation>Kein passender Chat</translation>
+    </message>
+</context>
+<context>
+    <name>ChatListFilterView</name>
+    <message>
+        <source>Filter chats</source>
+        <translation>Chats filtern</translation>
+    </message>
+</context>
+<context>
+    <name>KeyboardShortcutsDialog</name>
+    <message>
+        <source>Keyboard shortcuts</source>
+        <translation>Tastenkürzel</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+</context>
+<context>
+    <name>KeyboardShortcuts</name>
+    <message>
+        <source>Ctrl+K</source>
+        <translation>Strg+K</translation>
+    </message>
+    <message>
+        <source>Go to a chat</source>
+        <translation>Zu einem Chat wechseln</translation>
+    </message>
+    <message>
+        <source>Ctrl+F</source>
+        <translation>Strg+F</translation>
+    </message>
+    <message>
+        <source>Search in the open chat</source>
+        <translation>Im offenen Chat suchen</translation>
+    </message>
+    <message>
+        <source>Ctrl+Shift+F</source>
+        <translation>Strg+Umschalt+F</translation>
+    </message>
+    <message>
+        <source>Search in all chats</source>
+        <translation>In allen Chats suchen</translation>
+    </message>
+    <message>
+        <source>Ctrl+N</source>
+        <translation>Strg+N</translation>
+    </message>
+    <message>
+        <source>New chat</source>
+        <translation>Neuer Chat</translation>
+    </message>
+    <message>
+        <source>Alt+↑ / Alt+↓</source>
+        <translation>Alt+↑ / Alt+↓</translation>
+    </message>
+    <message>
+        <source>Previous / next chat</source>
+        <translation>Vorheriger / nächster Chat</translation>
+    </message>
+    <message>
+        <source>Alt+Shift+↑ / Alt+Shift+↓</source>
+        <translation>Alt+Umschalt+↑ / Alt+Umschalt+↓</translation>
+    </message>
+    <message>
+        <source>Previous / next unread chat</source>
+        <translation>Vorheriger / nächster ungelesener Chat</translation>
+    </message>
+    <message>
+        <source>Ctrl+1 … Ctrl+4</source>
+        <translation>Strg+1 … Strg+4</translation>
+    </message>
+    <message>
+        <source>Chats, Events, Messages, Settings</source>
+        <translation>Chats, Termine, Beiträge, Einstellungen</translation>
+    </message>
+    <message>
+        <source>Ctrl+Tab / Ctrl+Shift+Tab</source>
+        <translation>Strg+Tab / Strg+Umschalt+Tab</translation>
+    </message>
+    <message>
+        <source>Next / previous tab</source>
+        <translation>Nächster / vorheriger Reiter</translation>
+    </message>
+    <message>
+        <source>Ctrl+Plus / Ctrl+Minus / Ctrl+0</source>
+        <translation>Strg+Plus / Strg+Minus / Strg+0</translation>
+    </message>
+    <message>
+        <source>Larger / smaller / normal size</source>
+        <translation>Größer / kleiner / normale Größe</translation>
+    </message>
+    <message>
+        <source>Page Up / Page Down</source>
+        <translation>Bild auf / Bild ab</translation>
+    </message>
+    <message>
+        <source>Scroll the conversation</source>
+        <translation>Im Gespräch blättern</translation>
+    </message>
+    <message>
+        <source>Ctrl+End</source>
+        <translation>Strg+Ende</translation>
+    </message>
+    <message>
+        <source>Go to the newest message</source>
+        <translation>Zur neuesten Nachricht</translation>
+    </message>
+    <message>
+        <source>Ctrl+V</source>
+        <translation>Strg+V</translation>
+    </message>
+    <message>
+        <source>Paste a picture, files or text</source>
+        <translation>Bild, Dateien oder Text einfügen</translation>
+    </message>
+    <message>
+        <source>Esc</source>
+        <translation>Esc</translation>
+    </message>
+    <message>
+        <source>Close the popup or dialog; else cancel the quote or the attached files; else clear the search; else leave the chat</source>
+        <translation>Popup oder Dialog schließen; sonst Zitat oder angehängte Dateien verwerfen; sonst die Suche leeren; sonst den Chat verlassen</translation>
+    </message>
+    <message>
+        <source>Ctrl+/ or F1</source>
+        <translation>Strg+/ oder F1</translation>
+    </message>
+    <message>
+        <source>These keyboard shortcuts</source>
+        <translation>Diese Tastenkürzel</translation>
+    </message>
+</context>
+<context>
+    <name>MessageSearchPopup</name>
+    <message>
+        <source>Search in all chats</source>
+        <translation>In allen Chats suchen</translation>
+    </message>
+    <message>
+        <source>No message found</source>
+        <translation>Keine Nachricht gefunden</translation>
+    </message>
+    <message>
+        <source>Search in this chat</source>
+        <translation>In diesem Chat suchen</translation>
+    </message>
+    <message>
+        <source>Searching older messages…</source>
+        <translation>Ältere Nachrichten werden durchsucht …</translation>
+    </message>
+    <message>
+        <source>No message found among the loaded ones</source>
+        <translation>Unter den geladenen Nachrichten nichts gefunden</translation>
+    </message>
+    <message>
+        <source>Search older messages</source>
+        <translation>Ältere Nachrichten durchsuchen</translation>
+    </message>
+</context>
 </TS>

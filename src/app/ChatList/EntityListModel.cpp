@@ -7,6 +7,7 @@
 #include "EventBus/NotifierManager.h"
 #include "ListItemTexts.h"
 #include "Logging/LogCategories.h"
+#include "NameMatch.h"
 
 #include <QPointer>
 #include <QSet>
@@ -127,6 +128,16 @@ void EntityListModel::refresh() {
     update({}, true);
 }
 
+void EntityListModel::setFilterText(const QString &text) {
+    if (text == _filterText) {
+        return;
+    }
+    _filterText = text;
+    _foldedFilter = NameMatch::folded(text.trimmed());
+    refresh();
+    emit filterTextChanged();
+}
+
 void EntityListModel::update(const QSet<qint64> &changed, bool anyRowMayHaveChanged) {
     QList<Row> wanted;
     QSet<qint64> ids;
@@ -135,6 +146,10 @@ void EntityListModel::update(const QSet<qint64> &changed, bool anyRowMayHaveChan
         wanted.reserve(items.size());
         for (const ListEntityPtr &entity : items) {
             // The stores key by id, so a second entity with the same id would be a fault upstream.
+            if (!_foldedFilter.isEmpty() && entity &&
+                !NameMatch::foldedContains(NameMatch::folded(entity->mainText()), _foldedFilter)) {
+                continue;
+            }
             if (entity && !ids.contains(entity->id())) {
                 ids.insert(entity->id());
                 wanted.append(Row{entity->id(), entity, {}});

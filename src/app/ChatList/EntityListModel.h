@@ -30,6 +30,8 @@ class EntityListModel : public KeyedRowsModel {
     Q_PROPERTY(Kind kind READ kind WRITE setKind NOTIFY kindChanged)
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
     Q_PROPERTY(bool atEnd READ atEnd NOTIFY atEndChanged)
+    // Only rows whose main text holds these letters (NameMatch); empty: every row.
+    Q_PROPERTY(QString filterText READ filterText WRITE setFilterText NOTIFY filterTextChanged)
 
 public:
     enum Kind { NoKind, Chats, Events, Notifications };
@@ -66,6 +68,8 @@ public:
 
     bool loading() const { return _loading; }
     bool atEnd() const { return _atEnd; }
+    const QString &filterText() const { return _filterText; }
+    void setFilterText(const QString &text);
 
     QHash<int, QByteArray> roleNames() const override;
 
@@ -80,6 +84,7 @@ signals:
     void kindChanged();
     void loadingChanged();
     void atEndChanged();
+    void filterTextChanged();
 
 protected:
     QVector<QVariant> formatRow(const Row &row) const override;
@@ -100,4 +105,6 @@ private:
     QMetaObject::Connection _changes;
     bool _loading = false;
     bool _atEnd = false;
+    QString _filterText;
+    QString _foldedFilter;
 };

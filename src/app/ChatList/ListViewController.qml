@@ -11,6 +11,8 @@ Item {
     property alias kind: storeModel.kind
     // What a screen reader calls the list.
     property string spokenName: kind === EntityListModel.Chats ? qsTr("Chats") : kind === EntityListModel.Events ? qsTr("Events") : qsTr("Messages")
+    // Only the store's rows whose names hold these letters; empty: all.
+    property alias filterText: storeModel.filterText
     // The rows shown: the store's, unless a screen brings its own model.
     property EntityListModel model: storeModel
     readonly property alias listView: list

@@ -49,6 +49,11 @@ Page {
             Navigation.back();
     }
 
+    // Scrolls to a message (a search result) and marks it.
+    function showMessage(messageId) {
+        messageList.showMessage(messageId);
+    }
+
     objectName: "chatView"
     Accessible.role: Accessible.Pane
     Accessible.name: controller.name
@@ -58,6 +63,7 @@ Page {
         if (!chatView.activeFocus)
             focusComposer();
     }
+
     background: Rectangle {
         color: Theme.pageBackground
     }

@@ -245,6 +245,11 @@ int MessageListModel::lowerBound(qint64 timestamp, qint64 id) const {
     return int(first - all.begin());
 }
 
+int MessageListModel::rowOfMessageId(double messageId) const {
+    const MessagePtr shown = _shown.value(qint64(messageId));
+    return shown ? rowOfMessage(*shown) : -1;
+}
+
 int MessageListModel::rowOfMessage(const Message &message) const {
     return lowerBound(positionOf(message).time, message.id());
 }

@@ -14,6 +14,10 @@ ListView {
     // The message that the "New messages" divider stands above; 0 for none.
     property double firstUnreadId: 0
 
+    // A message found by a search: drawn marked until another is shown.
+    property double highlightedMessageId: 0
+    property double _pendingMessageId: 0
+
     signal imageTapped(var image)
     signal menuRequested(point position, double messageId)
 
@@ -37,6 +41,17 @@ ListView {
         positionViewAtBeginning();
         _pinning = false;
         followsNewest = true;
+    }
+    // Scrolls the message into the middle of the view and marks it; a message whose row is not there
+    // yet is shown once it arrives.
+    function showMessage(messageId) {
+        highlightedMessageId = messageId;
+        const row = messages.rowOfMessageId(messageId);
+        _pendingMessageId = row < 0 ? messageId : 0;
+        if (row < 0)
+            return;
+        followsNewest = false;
+        positionViewAtIndex(row, ListView.Center);
     }
     function keepNewest() {
         if (followsNewest && count > 0)
@@ -180,6 +195,8 @@ ListView {
             followsNewest = true;
     }
     onCountChanged: {
+        if (_pendingMessageId !== 0 && messages.rowOfMessageId(_pendingMessageId) >= 0)
+            showMessage(_pendingMessageId);
         keepNewest();
         countArrivals();
         fillCheck.restart();
@@ -243,6 +260,14 @@ ListView {
         Accessible.role: isSeparator ? Accessible.StaticText : Accessible.ListItem
         Accessible.name: isSeparator ? text : SpokenText.join([senderThumbnailText, text, SpokenText.attachments(images, files), timeText, reactions.length > 0 ? qsTr("reactions: %1").arg(reactions.join(", ")) : ""])
         ListView.onReused: bubble.reset()
+
+        Rectangle {
+            objectName: "foundMessageMark"
+            anchors.fill: parent
+            visible: !row.isSeparator && row.messageId === row.view.highlightedMessageId
+            color: Theme.primary
+            opacity: 0.16
+        }
 
         DateSeparatorView {
             id: separator

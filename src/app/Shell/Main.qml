@@ -54,5 +54,7 @@ ApplicationWindow {
         focusItem: window.activeFocusItem
     }
 
+    FindHost {}
+
     Component.onCompleted: placement.place(window)
 }

@@ -27,6 +27,10 @@ public:
     QList<CachedMessage> newestMessages(qint64 chatId, int limit);
     // Ids of messages whose text matches the full-text query, newest first.
     QList<qint64> searchMessages(const QString &query, int limit);
+    // The chat's messages whose text matches the full-text query, newest first.
+    QList<CachedMessage> searchChatMessages(qint64 chatId, const QString &query, int limit);
+    // The messages of every chat whose text matches, newest (by id) first.
+    QList<CachedMessage> searchAllMessages(const QString &query, int limit);
     std::optional<QByteArray> meta(const QString &key);
 
     // Everything in one transaction, then the chats that got messages are trimmed.

@@ -168,6 +168,22 @@ QCoro::Task<QList<CachedMessage>> LocalStore::newestMessages(qint64 chatId, int 
     co_return co_await reading;
 }
 
+QCoro::Task<QList<CachedMessage>> LocalStore::searchChatMessages(qint64 chatId, QString query, int limit) {
+    QFuture<QList<CachedMessage>> reading =
+        onStorageThread([chatId, query = std::move(query), limit](StorageWorker &storage) {
+            return storage.searchChatMessages(chatId, query, limit);
+        });
+    co_return co_await reading;
+}
+
+QCoro::Task<QList<CachedMessage>> LocalStore::searchAllMessages(QString query, int limit) {
+    QFuture<QList<CachedMessage>> reading =
+        onStorageThread([query = std::move(query), limit](StorageWorker &storage) {
+            return storage.searchAllMessages(query, limit);
+        });
+    co_return co_await reading;
+}
+
 QCoro::Task<QList<qint64>> LocalStore::searchMessages(QString query, int limit) {
     QFuture<QList<qint64>> reading =
         onStorageThread([query = std::move(query), limit](StorageWorker &storage) {

@@ -55,6 +55,11 @@ public:
     QCoro::Task<QList<CachedRecord>> records(CachedKind kind);
     QCoro::Task<QList<CachedMessage>> newestMessages(qint64 chatId, int limit);
     QCoro::Task<QList<qint64>> searchMessages(QString query, int limit);
+    // The chat's cached messages whose text matches the full-text query, newest first; none for a
+    // malformed query or while no account is open.
+    QCoro::Task<QList<CachedMessage>> searchChatMessages(qint64 chatId, QString query, int limit);
+    // The same over every chat, newest (by id) first.
+    QCoro::Task<QList<CachedMessage>> searchAllMessages(QString query, int limit);
     QCoro::Task<std::optional<QByteArray>> meta(QString key);
 
     // At quit: writes what waits, closes the files and ends the storage thread, waiting at most

@@ -160,6 +160,26 @@ QList<CachedMessage> StorageWorker::newestMessages(qint64 chatId, int limit) {
     return _cache.newestMessages(chatId, limit);
 }
 
+QList<CachedMessage> StorageWorker::searchChatMessages(qint64 chatId, const QString &query, int limit) {
+    flush();
+    try {
+        return _cache.searchChatMessages(chatId, query, limit);
+    } catch (const SqliteError &error) {
+        qCWarning(lcStore).noquote() << "search refused:" << error.what(); // a malformed query
+        return {};
+    }
+}
+
+QList<CachedMessage> StorageWorker::searchAllMessages(const QString &query, int limit) {
+    flush();
+    try {
+        return _cache.searchAllMessages(query, limit);
+    } catch (const SqliteError &error) {
+        qCWarning(lcStore).noquote() << "search refused:" << error.what(); // a malformed query
+        return {};
+    }
+}
+
 QList<qint64> StorageWorker::searchMessages(const QString &query, int limit) {
     flush();
     try {

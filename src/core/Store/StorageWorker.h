@@ -45,6 +45,8 @@ public:
     QList<CachedRecord> records(CachedKind kind);
     QList<CachedMessage> newestMessages(qint64 chatId, int limit);
     QList<qint64> searchMessages(const QString &query, int limit);
+    QList<CachedMessage> searchChatMessages(qint64 chatId, const QString &query, int limit);
+    QList<CachedMessage> searchAllMessages(const QString &query, int limit);
     std::optional<QByteArray> meta(const QString &key);
 
     // Writes whatever waits.

@@ -130,8 +130,14 @@ TEST_F(ChatListScreenTest, tappingARowOrTheButtonOpensItsPage) {
     stack->setParentItem(window.contentItem());
     const auto currentPage = [stack] { return stack->property("currentItem").value<QQuickItem *>(); };
 
+    // The rows of the whole first screen are laid out: a row found alone may still be a placeholder.
     QList<QQuickItem *> rows;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !(rows = rowsOf(stack)).isEmpty(); }, 5000));
+    const qsizetype chats = ChatManager::defaultManager().getItemCount();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return (rows = rowsOf(stack)).size() >= std::min<qsizetype>(std::max<qsizetype>(chats, 1), 10);
+        },
+        5000));
     const QPointF firstRow = rows.first()->mapToScene(rows.first()->boundingRect().center());
     QTest::mouseClick(&window, Qt::LeftButton, {}, firstRow.toPoint());
     ASSERT_TRUE(

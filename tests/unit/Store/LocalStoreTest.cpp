@@ -255,3 +255,36 @@ TEST_F(LocalStoreTest, NothingIsWrittenWhileNoAccountIsOpen) {
 }
 
 } // namespace
+
+TEST_F(LocalStoreTest, ASearchInOneChatGivesItsMatchingMessagesNewestFirstWithTheirRecords) {
+    open();
+    store().putMessages({message(1, 10, 100, QStringLiteral("bridge plans")),
+                         message(1, 11, 300, QStringLiteral("the Bridge is closed")),
+                         message(1, 12, 200, QStringLiteral("lunch")),
+                         message(2, 13, 400, QStringLiteral("bridge in another chat"))});
+    const QList<CachedMessage> found = awaitTask(store().searchChatMessages(1, QStringLiteral("bridge"), 10));
+    ASSERT_EQ(found.size(), 2);
+    EXPECT_EQ(found.at(0).id, 11);
+    EXPECT_EQ(found.at(0).chatId, 1);
+    EXPECT_EQ(found.at(0).sentTimestamp, 300);
+    EXPECT_TRUE(found.at(0).json.contains("the Bridge is closed"));
+    EXPECT_EQ(found.at(1).id, 10);
+    EXPECT_EQ(awaitTask(store().searchChatMessages(1, QStringLiteral("bridge"), 1)).size(), 1);
+    EXPECT_TRUE(awaitTask(store().searchChatMessages(3, QStringLiteral("bridge"), 10)).isEmpty());
+    EXPECT_TRUE(awaitTask(store().searchChatMessages(1, QStringLiteral("\"unclosed"), 10)).isEmpty());
+}
+
+TEST_F(LocalStoreTest, ASearchOverAllChatsNamesEachMessagesChat) {
+    open();
+    store().putMessages({message(1, 10, 100, QStringLiteral("bridge plans")),
+                         message(2, 13, 400, QStringLiteral("a bridge elsewhere")),
+                         message(2, 14, 500, QStringLiteral("lunch"))});
+    const QList<CachedMessage> found = awaitTask(store().searchAllMessages(QStringLiteral("bridge"), 10));
+    ASSERT_EQ(found.size(), 2);
+    EXPECT_EQ(found.at(0).id, 13);
+    EXPECT_EQ(found.at(0).chatId, 2);
+    EXPECT_EQ(found.at(1).id, 10);
+    EXPECT_EQ(found.at(1).chatId, 1);
+    EXPECT_EQ(awaitTask(store().searchAllMessages(QStringLiteral("bridge"), 1)).size(), 1);
+    EXPECT_TRUE(awaitTask(store().searchAllMessages(QStringLiteral("\"unclosed"), 10)).isEmpty());
+}
