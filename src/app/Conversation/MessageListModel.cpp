@@ -259,11 +259,6 @@ int MessageListModel::rowOfDay(const QDate &day) const {
     return lowerBound(position.time, position.id);
 }
 
-int MessageListModel::rowOfMessageId(double messageId) const {
-    const MessagePtr shown = _shown.value(qint64(messageId));
-    return shown ? rowOfMessage(*shown) : -1;
-}
-
 double MessageListModel::newestMessageId() const {
     for (const Row &row : rows()) {
         if (row.key > 0) {

@@ -95,8 +95,6 @@ public:
     Q_INVOKABLE int othersNewerThan(double messageId) const;
     // The message shown in a row; null for a day label.
     MessagePtr messageAt(int row) const;
-    // The row that shows the message, or -1.
-    Q_INVOKABLE int rowOfMessageId(double messageId) const;
 
     // The day label rows have negative keys, so that they never meet a message id.
     static qint64 dayKey(const QDate &day) { return -day.toJulianDay(); }
