@@ -1,6 +1,4 @@
 import QtQuick
-import QtQuick.Controls
-import QtQuick.Controls.Material
 import Tavuna
 
 // The app bar of a page pushed above the tabs: a back button and the page's title.

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Tavuna
 
 // The cancel button at the end of the composer's strips.

@@ -1,6 +1,4 @@
 import QtQuick
-import QtQuick.Controls
-import QtQuick.Controls.Material
 import Tavuna
 
 // The app bar of a conversation: back, the chat's picture, its name and a line about it (members,

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Tavuna
 
 // The thumbnails of a message's pictures in wrapping lines; a tap opens the picture in the gallery.

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Tavuna
 
 // Seven emoji side by side, each taking an equal share of the width; a tap chooses one.

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Tavuna
 
 // Above the composer while a message is being replied to: its author and text, and a button that

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import QtQuick.Controls.Material.impl
 import Tavuna
 
 // The settings tab: one row per setting or action. Every change goes straight to the settings

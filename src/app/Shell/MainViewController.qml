@@ -1,6 +1,4 @@
 import QtQuick
-import QtQuick.Controls
-import QtQuick.Controls.Material
 import Tavuna
 
 // The home of the signed-in user: app bar with picture and title, four tabs with unread badges, and
