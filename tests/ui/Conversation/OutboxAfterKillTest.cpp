@@ -9,7 +9,6 @@
 #include "ServiceProcess.h"
 
 #include "EntityManagers/ChatManager.h"
-#include "EntityManagers/EntityManager.h"
 #include "EntityManagers/MessageManager.h"
 #include "EntityManagers/OutboxManager.h"
 #include "EventBus/NotifierManager.h"
@@ -33,11 +32,9 @@ protected:
         WindowPhase::SetUp();
         if (HasFatalFailure())
             return;
-        openWindow();
-        type(find("userField"), variable("WINDOW_PHASE_USER"), Qt::Key_Return);
-        type(find("passwordField"), variable("WINDOW_PHASE_PASSWORD"), Qt::Key_Return);
-        ASSERT_TRUE(
-            waitFor([this] { return find("mainTabs") && !EntityManager::defaultManager().isLoading(); }));
+        openWindowAndSignIn();
+        if (HasFatalFailure())
+            return;
         chatId = ChatManager::defaultManager().updateOrderedEntities().first()->id();
         NotifierManager::defaultManager().showTab(0, int(chatId));
         ASSERT_TRUE(waitFor([this] { return find("chatView"); }));

@@ -7,7 +7,6 @@
 #include "ServicePeer.h"
 #include "ServiceProcess.h"
 
-#include "EntityManagers/EntityManager.h"
 #include "EventBus/NotifierManager.h"
 
 #include <QFile>
@@ -33,11 +32,7 @@ protected:
         WindowPhase::SetUp();
         if (HasFatalFailure())
             return;
-        openWindow();
-        type(find("userField"), variable("WINDOW_PHASE_USER"), Qt::Key_Return);
-        type(find("passwordField"), variable("WINDOW_PHASE_PASSWORD"), Qt::Key_Return);
-        ASSERT_TRUE(
-            waitFor([this] { return find("mainTabs") && !EntityManager::defaultManager().isLoading(); }));
+        openWindowAndSignIn();
     }
 };
 

@@ -4,6 +4,7 @@
 #include "ClientConnection.h"
 #include "ServiceProcess.h"
 
+#include "EntityManagers/EntityManager.h"
 #include "Files/FileManager.h"
 #include "Settings/SettingsManager.h"
 #include "Store/LocalStore.h"
@@ -21,6 +22,13 @@ void WindowPhase::SetUp() {
     FileManager::defaultManager().setCacheRoot(state);
     ASSERT_TRUE(awaitTask(FileManager::defaultManager().init()));
     LocalStore::defaultStore().setRoot(state + QStringLiteral("/accounts"));
+}
+
+void WindowPhase::openWindowAndSignIn() {
+    openWindow();
+    type(find("userField"), variable("WINDOW_PHASE_USER"), Qt::Key_Return);
+    type(find("passwordField"), variable("WINDOW_PHASE_PASSWORD"), Qt::Key_Return);
+    ASSERT_TRUE(waitFor([this] { return find("mainTabs") && !EntityManager::defaultManager().isLoading(); }));
 }
 
 void startWindowPhase(QProcess &child, const ServiceProcess &service, const QString &state,

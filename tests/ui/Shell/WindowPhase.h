@@ -15,6 +15,9 @@ class WindowPhase : public MainWindowTest {
 protected:
     // Points the client at the parent's service, settings, download cache and local store.
     void SetUp() override;
+    // Opens the window and signs in through the form with the demo login the parent handed over,
+    // until the main page shows and the first fetch has ended.
+    void openWindowAndSignIn();
     static QString variable(const char *name) { return qEnvironmentVariable(name); }
 };
 
