@@ -8,6 +8,7 @@
 // Run it under a display (bench/pane_switch.sh starts Xvfb).
 
 #include "ConversationData.h"
+#include "WindowMeasures.h"
 
 #include "Settings/SettingsManager.h"
 
@@ -32,39 +33,6 @@ constexpr int chatCount = 60;
 constexpr int messagesPerChat = 60;
 constexpr int switches = 50;
 constexpr int largeChatRepeats = 10;
-
-double residentMiB() {
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields.at(1).toDouble() * 4096 / (1024.0 * 1024.0) : 0;
-}
-
-QQuickItem *findByName(QQuickItem *item, const QString &name) {
-    if (item->objectName() == name)
-        return item;
-    for (QQuickItem *child : item->childItems()) {
-        if (QQuickItem *found = findByName(child, name))
-            return found;
-    }
-    return nullptr;
-}
-
-// CPU time of the whole process (the GUI and the render thread), in milliseconds: on a busy machine
-// it says more about the work an opening took than the wall clock.
-double processCpuMs() {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
-
-double percentile(std::vector<double> values, double p) {
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    return values.at(std::min(values.size() - 1, size_t(p * double(values.size()))));
-}
 
 void print(const char *what, const std::vector<double> &times, const std::vector<double> &cpu) {
     std::printf(

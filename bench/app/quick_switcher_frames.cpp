@@ -5,6 +5,7 @@
 // Run it under a display (bench/quick_switcher_frames.sh starts Xvfb).
 
 #include "ConversationData.h"
+#include "WindowMeasures.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -22,18 +23,6 @@
 #include <vector>
 
 namespace {
-QQuickItem *findByName(QQuickItem *item, const QString &name) {
-    if (item->objectName() == name) {
-        return item;
-    }
-    for (QQuickItem *child : item->childItems()) {
-        if (QQuickItem *found = findByName(child, name)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
-
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values.empty() ? 0 : values.at(values.size() / 2);

@@ -8,6 +8,7 @@
 #include "AwaitTask.h"
 #include "ClientConnection.h"
 #include "ServiceProcess.h"
+#include "WindowMeasures.h"
 
 #include "EntityManagers/DetachedTask.h"
 #include "Files/FileManager.h"
@@ -59,16 +60,6 @@ double peakMiB() {
             return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
     }
     return 0;
-}
-
-QQuickItem *findByName(QQuickItem *item, const QString &name) {
-    if (item->objectName() == name)
-        return item;
-    for (QQuickItem *child : item->childItems()) {
-        if (QQuickItem *found = findByName(child, name))
-            return found;
-    }
-    return nullptr;
 }
 
 // One start in this process: "login" (no credentials), "signed-in" (the store as it is), or

@@ -10,6 +10,7 @@
 
 #include "ConversationData.h"
 #include "MessageListModel.h"
+#include "WindowMeasures.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -33,32 +34,6 @@ constexpr int messages = 10000;
 constexpr int messagesBack = 2000;
 constexpr int notchesPerSecond = 100;
 constexpr int maxNotches = 20000;
-
-QQuickItem *findByName(QQuickItem *item, const QString &name) {
-    if (item->objectName() == name) {
-        return item;
-    }
-    for (QQuickItem *child : item->childItems()) {
-        if (QQuickItem *found = findByName(child, name)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
-
-double processCpuMs() {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
-
-double percentile(std::vector<double> values, double p) {
-    if (values.empty()) {
-        return 0;
-    }
-    std::sort(values.begin(), values.end());
-    return values.at(std::min(values.size() - 1, size_t(p * double(values.size()))));
-}
 
 // Counts the wheel notches the window receives, wherever they come from.
 class NotchCounter : public QObject {
