@@ -3,6 +3,7 @@
 #include "Logging/LogCategories.h"
 #include "Net/ServiceConfiguration.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QSslCertificate>
 #include <QSslConfiguration>
@@ -24,6 +25,12 @@ std::shared_future<QList<QSslCertificate>> &systemRootsReading() {
     return reading;
 }
 
+// A program that ends soon after start-up must not tear down the TLS backend under the reading.
+void awaitSystemRoots() {
+    if (systemRootsReading().valid())
+        systemRootsReading().wait();
+}
+
 QList<QSslCertificate> systemRoots() {
     if (systemRootsReading().valid())
         return systemRootsReading().get();
@@ -38,6 +45,7 @@ void TrustedCertificates::install(const ServiceConfiguration &configuration) {
     if (!systemRootsReading().valid()) {
         systemRootsReading() =
             std::async(std::launch::async, [] { return QSslConfiguration::systemCaCertificates(); }).share();
+        qAddPostRoutine(awaitSystemRoots);
     }
 }
 
