@@ -81,6 +81,9 @@ int runStart(const QString &mode, const QString &state, const QStringList &servi
     awaitTask(FileManager::defaultManager().init());
     LocalStore::defaultStore().setRoot(state + QStringLiteral("/accounts"));
 
+    // As the window does: the store is read while QML loads.
+    if (mode != QLatin1String("login"))
+        Application::startReadingStore();
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
     engine.load(QUrl(QStringLiteral("qrc:/Tavuna/Shell/Main.qml")));

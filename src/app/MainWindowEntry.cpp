@@ -41,6 +41,9 @@ QCoro::Task<> startMainWindow(QQmlApplicationEngine *engine, QString screenshotD
         QCoreApplication::exit(1);
         co_return;
     }
+    // The screenshots show demo data of their own, not the last run's store.
+    if (screenshotDirectory.isEmpty())
+        Application::startReadingStore();
     engine->load(QUrl(QStringLiteral("qrc:/Tavuna/Shell/Main.qml")));
     afterFirstFrame(*engine, [engine] {
         logFirstWindowSize(*engine);

@@ -3,10 +3,13 @@
 #include "Logging/LogCategories.h"
 #include "Net/ServiceConfiguration.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QStringList>
+
+#include <future>
 #include <utility>
 
 namespace {
@@ -14,12 +17,36 @@ QStringList &pendingFiles() {
     static QStringList files;
     return files;
 }
+
+// Parsing the system's roots takes 100-200 ms; it runs on a thread of its own from start-up on, so
+// the first connection finds them ready instead of holding up the window's first rows.
+std::shared_future<QList<QSslCertificate>> &systemRootsReading() {
+    static std::shared_future<QList<QSslCertificate>> reading;
+    return reading;
+}
+
+// A program that ends soon after start-up must not tear down the TLS backend under the reading.
+void awaitSystemRoots() {
+    if (systemRootsReading().valid())
+        systemRootsReading().wait();
+}
+
+QList<QSslCertificate> systemRoots() {
+    if (systemRootsReading().valid())
+        return systemRootsReading().get();
+    return QSslConfiguration::systemCaCertificates();
+}
 } // namespace
 
 void TrustedCertificates::install(const ServiceConfiguration &configuration) {
     pendingFiles() = {QString::fromLatin1(rootCertificateAsset)};
     if (!configuration.caCertFile.isEmpty())
         pendingFiles().append(configuration.caCertFile);
+    if (!systemRootsReading().valid()) {
+        systemRootsReading() =
+            std::async(std::launch::async, [] { return QSslConfiguration::systemCaCertificates(); }).share();
+        qAddPostRoutine(awaitSystemRoots);
+    }
 }
 
 void TrustedCertificates::applyPending() {
@@ -45,7 +72,7 @@ bool TrustedCertificates::addFromFile(const QString &path) {
     // Until something is added, the system's roots are loaded on demand and the list is empty;
     // an explicit list replaces them, so it has to start from them.
     if (authorities.isEmpty())
-        authorities = QSslConfiguration::systemCaCertificates();
+        authorities = systemRoots();
     for (const QSslCertificate &certificate : certificates) {
         if (!authorities.contains(certificate))
             authorities.append(certificate);

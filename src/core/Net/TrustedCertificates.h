@@ -11,8 +11,9 @@ public:
     static constexpr auto rootCertificateAsset = ":/lib/Resources/isrgrootx1.pem";
 
     // At start-up: the root certificate shipped with the application, then the configuration's
-    // extra CA file if one is given. They are added by the first connection (applyPending): reading
-    // the system's roots costs a good part of a start, and the window can show before it.
+    // extra CA file if one is given. They are added by the first connection (applyPending); the
+    // system's roots, which they join, are read meanwhile on a thread of their own, as they cost a
+    // good part of a start.
     // Failures are logged and start-up goes on.
     static void install(const ServiceConfiguration &configuration);
     // Adds what install left for the first connection; nothing when there is nothing left.

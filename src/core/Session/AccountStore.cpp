@@ -151,21 +151,28 @@ QCoro::Task<bool> AccountStore::openLastAccount() {
         settings.getValue(lastAccountHostKey) != host ||
         settings.getValue(lastAccountUsernameKey) != username)
         co_return false;
+    // Every read is queued at once: the storage thread answers them in order, one after the
+    // other, while the window is built, instead of one per turn of the busy event loop. Reads of a
+    // store that could not be opened answer empty.
     QCoro::Task<StartSnapshot> opening = store.openAccount(host, userId);
+    QCoro::Task<QList<CachedRecord>> readingNotifications = store.records(CachedKind::notification);
+    QCoro::Task<QList<CachedRecord>> readingEvents = store.records(CachedKind::event);
+    QCoro::Task<std::optional<QByteArray>> readingOwnUser = store.meta(ownUserMetaKey);
+    QCoro::Task<std::optional<QByteArray>> readingLastOpen = store.meta(EntityManager::lastOpenChatMetaKey);
+    QCoro::Task<std::optional<QByteArray>> readingLastFetched = store.meta(EntityManager::lastFetchedMetaKey);
+    QCoro::Task<std::optional<QByteArray>> readingShownReminders = store.meta(ShownReminders::metaKey);
     const StartSnapshot snapshot = co_await std::move(opening);
+    const QList<CachedRecord> notifications = co_await std::move(readingNotifications);
+    const QList<CachedRecord> events = co_await std::move(readingEvents);
+    const std::optional<QByteArray> ownUser = co_await std::move(readingOwnUser);
+    const std::optional<QByteArray> lastOpenChat = co_await std::move(readingLastOpen);
+    const std::optional<QByteArray> lastFetched = co_await std::move(readingLastFetched);
+    const std::optional<QByteArray> shownReminders = co_await std::move(readingShownReminders);
     if (!snapshot.opened)
         co_return false;
-    QCoro::Task<QList<CachedRecord>> readingNotifications = store.records(CachedKind::notification);
-    const QList<CachedRecord> notifications = co_await std::move(readingNotifications);
-    QCoro::Task<QList<CachedRecord>> readingEvents = store.records(CachedKind::event);
-    const QList<CachedRecord> events = co_await std::move(readingEvents);
-    QCoro::Task<std::optional<QByteArray>> readingOwnUser = store.meta(ownUserMetaKey);
-    const std::optional<QByteArray> ownUser = co_await std::move(readingOwnUser);
-    QCoro::Task<std::optional<QByteArray>> readingLastOpen = store.meta(EntityManager::lastOpenChatMetaKey);
-    const std::optional<QByteArray> lastOpenChat = co_await std::move(readingLastOpen);
-    QCoro::Task<std::optional<QByteArray>> readingLastFetched = store.meta(EntityManager::lastFetchedMetaKey);
-    const std::optional<QByteArray> lastFetched = co_await std::move(readingLastFetched);
-    co_await restoreShownReminders();
+    if (shownReminders)
+        PlatformNotificationManager::defaultManager().restoreRemindedEvents(
+            ShownReminders::decode(*shownReminders));
     // A sign-in that finished meanwhile brought the service's own word.
     if (UserManager::defaultManager().ownUser() && UserManager::defaultManager().ownUserId() != userId)
         co_return false;

@@ -130,10 +130,12 @@ TEST_F(OfflineStartPhase, DISABLED_StartOfflineAndFindWhatWasSeen) {
     auto &settings = SettingsManager::defaultManager();
     settings.setValue(SettingsManager::usernameKey, variable("WINDOW_PHASE_USER"));
     settings.setValue(SettingsManager::passwordKey, variable("WINDOW_PHASE_PASSWORD"));
+    // As the window does: the store is read while QML loads, before the start-up signs in.
+    Application::startReadingStore();
     openWindow();
-    startDetached(Application::init(), QStringLiteral("start-up"));
     EXPECT_TRUE(waitFor([&] { return itemShowing(window()->contentItem(), "mainText", topRow); }))
         << "the chat list shows the chats of the last run";
+    startDetached(Application::init(), QStringLiteral("start-up"));
     EXPECT_TRUE(waitFor([this] { return offlineBarShown(); })) << "the bar says why nothing new comes";
     saveScreenshots(QStringLiteral("offline-start-list"));
     EXPECT_EQ(titleWithoutCount(window()->title()), QStringLiteral("tavuna – offline"));
