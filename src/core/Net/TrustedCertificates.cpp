@@ -18,8 +18,8 @@ QStringList &pendingFiles() {
     return files;
 }
 
-// Parsing the system's roots takes 100-200 ms; it runs on a thread of its own from start-up on, so
-// the first connection finds them ready instead of holding up the window's first rows.
+// Parsing the system's roots takes 100-200 ms; a start that signs in at once reads them on a thread
+// of its own, so the first connection finds them ready instead of holding up the window's first rows.
 std::shared_future<QList<QSslCertificate>> &systemRootsReading() {
     static std::shared_future<QList<QSslCertificate>> reading;
     return reading;
@@ -42,11 +42,14 @@ void TrustedCertificates::install(const ServiceConfiguration &configuration) {
     pendingFiles() = {QString::fromLatin1(rootCertificateAsset)};
     if (!configuration.caCertFile.isEmpty())
         pendingFiles().append(configuration.caCertFile);
-    if (!systemRootsReading().valid()) {
-        systemRootsReading() =
-            std::async(std::launch::async, [] { return QSslConfiguration::systemCaCertificates(); }).share();
-        qAddPostRoutine(awaitSystemRoots);
-    }
+}
+
+void TrustedCertificates::startReadingSystemRoots() {
+    if (systemRootsReading().valid())
+        return;
+    systemRootsReading() =
+        std::async(std::launch::async, [] { return QSslConfiguration::systemCaCertificates(); }).share();
+    qAddPostRoutine(awaitSystemRoots);
 }
 
 void TrustedCertificates::applyPending() {

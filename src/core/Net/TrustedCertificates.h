@@ -11,11 +11,12 @@ public:
     static constexpr auto rootCertificateAsset = ":/lib/Resources/isrgrootx1.pem";
 
     // At start-up: the root certificate shipped with the application, then the configuration's
-    // extra CA file if one is given. They are added by the first connection (applyPending); the
-    // system's roots, which they join, are read meanwhile on a thread of their own, as they cost a
-    // good part of a start.
-    // Failures are logged and start-up goes on.
+    // extra CA file if one is given. They are added by the first connection (applyPending), with
+    // the system's roots they join. Failures are logged and start-up goes on.
     static void install(const ServiceConfiguration &configuration);
+    // A start that connects at once reads the system's roots meanwhile on a thread of its own, as
+    // they cost a good part of it; without this the first connection reads them.
+    static void startReadingSystemRoots();
     // Adds what install left for the first connection; nothing when there is nothing left.
     static void applyPending();
     // Adds every PEM certificate of a file (or Qt resource); false, with a log line, on failure.

@@ -2,6 +2,7 @@
 
 #include "EntityManagers/DetachedTask.h"
 #include "EntityManagers/EntityManager.h"
+#include "Net/TrustedCertificates.h"
 #include "Notifications/PlatformNotificationManager.h"
 #include "Session/AccountStore.h"
 #include "Session/LoginManager.h"
@@ -21,6 +22,8 @@ std::optional<QCoro::Task<bool>> &storeReading() {
 void Application::startReadingStore() {
     if (storeReading() || !SettingsManager::defaultManager().hasLoginCredentials())
         return;
+    // The sign-in follows at once; the login screen has time to read them when it is used.
+    TrustedCertificates::startReadingSystemRoots();
     storeReading().emplace(AccountStore::openLastAccount());
 }
 
