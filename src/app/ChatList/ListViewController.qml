@@ -101,7 +101,7 @@ Item {
 
             // The rows are drawn above the ripple of the background; the label a delegate has
             // by default is not used. An action row is rare (the user lists of other screens), so
-            // its view stays hidden rather than making every row choose a component.
+            // its view is made only for such a row: the first screenful of chats is built sooner.
             contentItem: Item {
             }
 
@@ -130,12 +130,17 @@ Item {
                 thumbnailText: entry.thumbnailText
                 isUser: entry.isUser
             }
-            ListActionView {
+            Loader {
                 id: actionRow
                 anchors.fill: parent
-                visible: entry.isAction
-                mainText: entry.mainText
-                icon: entry.actionIcon
+                active: entry.isAction
+                sourceComponent: ListActionView {
+                }
+                onLoaded: {
+                    const action = item as ListActionView;
+                    action.mainText = Qt.binding(() => entry.mainText);
+                    action.icon = Qt.binding(() => entry.actionIcon);
+                }
             }
         }
 
