@@ -112,6 +112,25 @@ protected:
                                 })
                     : nullptr;
     }
+    // Clicks a button of the pending bubbles once it has come to rest inside the message list: the
+    // list moves to its newest end as the bubbles grow, and a click while it moves can miss.
+    void clickInView(const char *name) {
+        QRectF last;
+        int stillChecks = 0;
+        const bool ready = waitFor([&] {
+            QQuickItem *target = button(name);
+            QQuickItem *list = find("messageList");
+            if (!target || !list)
+                return false;
+            const QRectF place = target->mapRectToScene(QRectF(0, 0, target->width(), target->height()));
+            const QRectF view = list->mapRectToScene(QRectF(0, 0, list->width(), list->height()));
+            stillChecks = place == last ? stillChecks + 1 : 0;
+            last = place;
+            return view.contains(place) && stillChecks >= 3;
+        });
+        ASSERT_TRUE(ready) << name << " never came to rest inside the message list";
+        click(button(name));
+    }
     bool shownAmongMessages(const QString &text) const {
         const MessageListModel *messages =
             find("chatView")->property("controller").value<ChatController *>()->messages();
@@ -158,14 +177,14 @@ TEST_P(PendingBubblesWindowTest, ARefusedPostOffersRetryAndDelete) {
     QTest::qWait(100);
     screenshot("failed");
 
-    click(button("retryButton"));
+    clickInView("retryButton");
     ASSERT_TRUE(waitFor([this] { return shownAmongMessages(QStringLiteral("refused at first")); }));
     EXPECT_FALSE(bubbleWith(QStringLiteral("refused at first")));
 
     arm("refuse");
     typeAndSend(QStringLiteral("given up"));
     ASSERT_TRUE(waitFor([this] { return button("deleteButton"); }));
-    click(button("deleteButton"));
+    clickInView("deleteButton");
     ASSERT_TRUE(waitFor([this] { return !bubbleWith(QStringLiteral("given up")); }));
     EXPECT_EQ(OutboxManager::defaultManager().unsentCount(), 0);
     EXPECT_FALSE(shownAmongMessages(QStringLiteral("given up")));
