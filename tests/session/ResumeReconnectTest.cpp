@@ -69,10 +69,7 @@ class ResumeReconnectTest : public LoginManagerServiceFixture {
 protected:
     void SetUp() override {
         LoginManagerServiceFixture::SetUp();
-        relay = std::make_unique<SwitchableRelay>(QString::fromStdString(service->host()),
-                                                  quint16(service->port()));
-        connectClientTo(relay->address(), QString::fromStdString(service->apiKey()),
-                        QString::fromStdString(service->caFile()));
+        relay = connectClientThroughRelay(*service);
         ConnectionState::defaultState().reset();
         ASSERT_TRUE(awaitTask(LoginManager::defaultManager().login(username(0), password(0))).success());
         ASSERT_TRUE(awaitTask(EntityManager::defaultManager().fetchAll()));

@@ -1,5 +1,8 @@
 #include "SwitchableRelay.h"
 
+#include "ClientConnection.h"
+#include "ServiceProcess.h"
+
 #include <QPointer>
 #include <QTcpSocket>
 
@@ -63,4 +66,12 @@ void SwitchableRelay::pair(QTcpSocket *client) {
             clientEnd->abort();
     });
     upstream->connectToHost(_targetHost, _targetPort);
+}
+
+std::unique_ptr<SwitchableRelay> connectClientThroughRelay(const ServiceProcess &service) {
+    auto relay =
+        std::make_unique<SwitchableRelay>(QString::fromStdString(service.host()), quint16(service.port()));
+    connectClientTo(relay->address(), QString::fromStdString(service.apiKey()),
+                    QString::fromStdString(service.caFile()));
+    return relay;
 }

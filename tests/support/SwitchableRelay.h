@@ -4,7 +4,10 @@
 #include <QObject>
 #include <QTcpServer>
 
+#include <memory>
+
 class QTcpSocket;
+class ServiceProcess;
 
 // A loopback port that passes every connection on to a service, and can be cut off: an outage as
 // the client meets it (open connections reset, new ones refused) and the same address reachable
@@ -36,3 +39,6 @@ private:
     quint16 _port = 0;
     QTcpServer _server;
 };
+
+// A relay in front of the service, with the client pointed at it instead of at the service.
+std::unique_ptr<SwitchableRelay> connectClientThroughRelay(const ServiceProcess &service);

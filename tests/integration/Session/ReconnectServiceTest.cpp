@@ -26,11 +26,8 @@ protected:
         // Polls held for an hour, as a quiet service holds them.
         serviceOptions = {"--seed", "demo", "--poll-hold", "3600", "--test-hooks"};
         LoginManagerServiceFixture::SetUp();
-        relay = std::make_unique<SwitchableRelay>(QString::fromStdString(service->host()),
-                                                  quint16(service->port()));
+        relay = connectClientThroughRelay(*service);
         ASSERT_NE(relay->port(), 0);
-        connectClientTo(relay->address(), QString::fromStdString(service->apiKey()),
-                        QString::fromStdString(service->caFile()));
         ConnectionState::defaultState().reset();
         ASSERT_TRUE(awaitTask(LoginManager::defaultManager().login(username(0), password(0))).success());
         ASSERT_TRUE(awaitTask(EntityManager::defaultManager().fetchAll()));

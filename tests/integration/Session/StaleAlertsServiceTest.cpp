@@ -2,6 +2,7 @@
 // what came meanwhile is raised, and a reminder shown in an earlier run is not shown again. The
 // session runs against the local service (behind a relay that can be cut off); the toasts are the
 // ones the notification path would hand to the desktop.
+#include "FakeNotificationPlatform.h"
 #include "LoginManagerServiceFixture.h"
 #include "SwitchableRelay.h"
 
@@ -29,21 +30,12 @@ using namespace std::chrono_literals;
 
 namespace {
 
-class RecordingToasts : public ToastService {
-public:
-    void show(const Toast &toast) override { shown.push_back(toast); }
-    std::vector<Toast> shown;
-};
-
 class StaleAlertsServiceTest : public LoginManagerServiceFixture {
 protected:
     void SetUp() override {
         LoginManagerServiceFixture::SetUp();
         store.setRoot(stateDir.filePath(QStringLiteral("accounts")));
-        relay = std::make_unique<SwitchableRelay>(QString::fromStdString(service->host()),
-                                                  quint16(service->port()));
-        connectClientTo(relay->address(), QString::fromStdString(service->apiKey()),
-                        QString::fromStdString(service->caFile()));
+        relay = connectClientThroughRelay(*service);
         // Stored credentials, as a user who stays signed in has them.
         auto &settings = SettingsManager::defaultManager();
         settings.setValue(SettingsManager::usernameKey, username(0));
@@ -92,7 +84,7 @@ protected:
         return CliRunner(*service, username(demoUser), password(demoUser));
     }
 
-    RecordingToasts &recorded() { return static_cast<RecordingToasts &>(*toasts); }
+    RecordingToastService &recorded() { return static_cast<RecordingToastService &>(*toasts); }
     QStringList toastBodies() {
         QStringList bodies;
         for (const Toast &toast : recorded().shown)
@@ -100,7 +92,7 @@ protected:
         return bodies;
     }
 
-    PlatformOverride<ToastService> toasts{std::make_unique<RecordingToasts>()};
+    PlatformOverride<ToastService> toasts{std::make_unique<RecordingToastService>()};
     LocalStore &store = LocalStore::defaultStore();
     QTemporaryDir stateDir;
     std::unique_ptr<SwitchableRelay> relay;

@@ -23,10 +23,7 @@ protected:
     void SetUp() override {
         LoginManagerServiceFixture::SetUp();
         store.setRoot(stateDir.filePath(QStringLiteral("accounts")));
-        relay = std::make_unique<SwitchableRelay>(QString::fromStdString(service->host()),
-                                                  quint16(service->port()));
-        connectClientTo(relay->address(), QString::fromStdString(service->apiKey()),
-                        QString::fromStdString(service->caFile()));
+        relay = connectClientThroughRelay(*service);
     }
     void TearDown() override {
         EntityManager::defaultManager().clearAll();

@@ -5,7 +5,6 @@
 #include "SwitchableRelay.h"
 #include "TitleWithoutCount.h"
 
-#include "ClientConnection.h"
 #include "Session/ConnectionState.h"
 #include "Session/UpdateManager.h"
 
@@ -19,10 +18,7 @@ class ConnectionBarTest : public MainWindowTest {
 protected:
     void SetUp() override {
         MainWindowTest::SetUp();
-        relay = std::make_unique<SwitchableRelay>(QString::fromStdString(service->host()),
-                                                  quint16(service->port()));
-        connectClientTo(relay->address(), QString::fromStdString(service->apiKey()),
-                        QString::fromStdString(service->caFile()));
+        relay = connectClientThroughRelay(*service);
         ConnectionState::defaultState().reset();
     }
     void TearDown() override {
