@@ -2,6 +2,7 @@
 // window does, with the account's store written and closed (SQLite folds and removes a file's WAL
 // when its last connection closes cleanly).
 #include "ServiceProcess.h"
+#include "SignedInClient.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -13,10 +14,6 @@
 #include <csignal>
 
 namespace {
-
-QString text(const std::string &value) {
-    return QString::fromStdString(value);
-}
 
 struct Termination {
     const char *name;
@@ -31,19 +28,12 @@ class QuitOnSignalTest : public ::testing::TestWithParam<Termination> {};
 
 TEST_P(QuitOnSignalTest, EndsNormallyWithTheStoreClosed) {
     ServiceProcess service({"--seed", "demo"});
-    const auto &login = service.demoLogins().at(0);
     QTemporaryDir state;
 
     QProcess client;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("TAVUNA_PASSWORD", text(login.password));
-    environment.insert("QT_QPA_PLATFORM", "offscreen");
-    environment.insert("QT_LOGGING_RULES", "tavuna.store.debug=true");
-    client.setProcessEnvironment(environment);
-    client.start(QStringLiteral(TAVUNA_BIN_DIR "/tavuna"),
-                 {"--state-dir", state.path(), "--service", text(service.address()), "--ca-cert",
-                  text(service.caFile()), "--api-key", text(service.apiKey()), "--user",
-                  text(login.username)});
+    QProcessEnvironment extra;
+    extra.insert("QT_LOGGING_RULES", "tavuna.store.debug=true");
+    startSignedInClient(client, service, state.path(), extra);
     QByteArray log;
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {

@@ -4,6 +4,7 @@
 #include "AwaitDBusCall.h"
 #include "FakeStatusNotifierWatcher.h"
 #include "ServiceProcess.h"
+#include "SignedInClient.h"
 
 #include "Platform/DBusMenuTypes.h"
 #include "Platform/StatusNotifierTypes.h"
@@ -27,15 +28,9 @@ TEST(TrayEndToEndTest, SignedInClientShowsItsUnreadCountAndQuitsFromTheMenu) {
     QTemporaryDir state;
 
     QProcess client;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("TAVUNA_PASSWORD", text(login.password));
-    environment.insert("QT_QPA_PLATFORM", "offscreen");
-    environment.insert("LC_ALL", "en_US.UTF-8");
-    client.setProcessEnvironment(environment);
-    client.start(QStringLiteral(TAVUNA_BIN_DIR "/tavuna"),
-                 {"--state-dir", state.path(), "--service", text(service.address()), "--ca-cert",
-                  text(service.caFile()), "--api-key", text(service.apiKey()), "--user",
-                  text(login.username)});
+    QProcessEnvironment extra;
+    extra.insert("LC_ALL", "en_US.UTF-8");
+    startSignedInClient(client, service, state.path(), extra);
     ASSERT_TRUE(QTest::qWaitFor([&] { return panel.registeredItems().size() == 1; }, 60000))
         << client.readAllStandardError().toStdString();
     const QString entry = panel.registeredItems().first();
