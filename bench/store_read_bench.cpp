@@ -3,6 +3,8 @@
 // Warm: the files in the page cache, the connection open. Cold: the page cache dropped for the
 // files and the files opened again, as at a first start after boot. Through the storage thread:
 // the same read as the event loop awaits it. The warm run also gives the size of the cache file.
+#include "CachedAccount.h"
+
 #include "Store/AccountFiles.h"
 #include "Store/CacheDatabase.h"
 #include "Store/LocalStore.h"
@@ -52,32 +54,8 @@ CachedMessage message(int chatId, int index) {
     return {chatId, id, 1765000000 + id, json};
 }
 
-// The fixture's files, made once per run.
-struct Fixture {
-    QTemporaryDir root;
-    QString directory;
-
-    Fixture() {
-        directory = root.filePath(AccountFiles::directoryName(host, userId));
-        QDir().mkpath(directory);
-        CacheDatabase cache;
-        cache.open(AccountFiles::cachePath(directory));
-        PendingCacheWrites writes;
-        for (int chat = 1; chat <= chatCount; ++chat) {
-            writes.records[CachedKind::chat].insert(chat,
-                                                    CachedRecord{chat, chatJson(chat), 1765800000 + chat});
-            for (int index = 1; index <= messagesPerChat; ++index) {
-                const CachedMessage one = message(chat, index);
-                writes.messages[chat].insert(one.id, one);
-            }
-        }
-        cache.write(writes);
-        cache.close();
-    }
-};
-
-Fixture &fixture() {
-    static Fixture made;
+CachedAccount &fixture() {
+    static CachedAccount made(host, userId, chatCount, messagesPerChat, chatJson, message);
     return made;
 }
 

@@ -3,6 +3,8 @@
 // message holds, and a prefix, each for the newest 50 hits; one chat's matching messages with their
 // records, and every chat's, as the searches in one chat and in all chats read them. Directly on the
 // cache and through the storage thread as the event loop awaits it.
+#include "CachedAccount.h"
+
 #include "Store/AccountFiles.h"
 #include "Store/CacheDatabase.h"
 #include "Store/LocalStore.h"
@@ -39,31 +41,10 @@ CachedMessage message(int chatId, int index) {
     return {chatId, id, 1765000000 + id, json};
 }
 
-struct Fixture {
-    QTemporaryDir root;
-    QString directory;
-
-    Fixture() {
-        directory = root.filePath(AccountFiles::directoryName(host, userId));
-        QDir().mkpath(directory);
-        CacheDatabase cache;
-        cache.open(AccountFiles::cachePath(directory));
-        PendingCacheWrites writes;
-        for (int chat = 1; chat <= chatCount; ++chat) {
-            writes.records[CachedKind::chat].insert(
-                chat, CachedRecord{chat, QByteArray("{\"id\":") + QByteArray::number(chat) + "}", chat});
-            for (int index = 1; index <= messagesPerChat; ++index) {
-                const CachedMessage one = message(chat, index);
-                writes.messages[chat].insert(one.id, one);
-            }
-        }
-        cache.write(writes);
-        cache.close();
-    }
-};
-
-Fixture &fixture() {
-    static Fixture made;
+CachedAccount &fixture() {
+    static CachedAccount made(
+        host, userId, chatCount, messagesPerChat,
+        [](int chat) { return QByteArray("{\"id\":") + QByteArray::number(chat) + "}"; }, message);
     return made;
 }
 
@@ -120,7 +101,7 @@ void BM_SearchThroughTheStorageThread(benchmark::State &state) {
     for (auto _ : state)
         hits = QCoro::waitFor(store.searchMessages(QStringLiteral("budget"), hitsShown)).size();
     state.counters["hits"] = double(hits);
-    QCoro::waitFor(store.closeAccount());
+    store.shutdown();
 }
 BENCHMARK(BM_SearchThroughTheStorageThread)->Unit(benchmark::kMillisecond);
 } // namespace
