@@ -18,7 +18,11 @@
 #include "Store/AccountFiles.h"
 #include "Store/LocalStore.h"
 
+#include <QCoro/QCoroTimer>
 #include <QJsonDocument>
+
+#include <algorithm>
+#include <chrono>
 
 namespace {
 // The account of the last sign-in, so that the next start can open its store before the service
@@ -58,20 +62,50 @@ void rememberAccount(const QString &host, qint64 userId) {
     startDetached(settings.save(), QStringLiteral("remembering the account of the local store"));
 }
 
+// The chats parsed before the first frame: more than the tallest window shows. The rest follow on
+// later turns of the event loop, a batch at a time, so the window draws its first rows without
+// waiting for thousands of chats and stays responsive meanwhile.
+constexpr qsizetype chatsOfTheFirstFrame = 100;
+constexpr qsizetype chatsPerLaterTurn = 200;
+
+void parseCachedChats(const QList<CachedRecord> &records, qsizetype from, qsizetype to) {
+    const FetchedCache::Replay replay;
+    ChatManager &chats = ChatManager::defaultManager();
+    for (qsizetype index = from; index < to; ++index) {
+        const CachedRecord &record = records.at(index);
+        // Whatever arrived meanwhile is at least as new as what the last run kept.
+        if (chats.getById(record.id))
+            continue;
+        if (const std::optional<QJsonObject> json = jsonObject(record.json))
+            chats.parseChat(*json);
+    }
+}
+
 // What the store kept goes to the stores in memory as if the service had just sent it, without
-// being written back.
-void showCached(const StartSnapshot &snapshot, const QList<CachedRecord> &notifications,
-                const QList<CachedRecord> &events, const std::optional<QByteArray> &ownUser) {
+// being written back. First what the first frame shows: the top of the chat list (the chats come
+// newest first), its drafts and pending messages and the own user.
+void showCachedChatList(const StartSnapshot &snapshot, const std::optional<QByteArray> &ownUser) {
     const FetchedCache::Replay replay;
     if (ownUser) {
         if (const std::optional<QJsonObject> json = jsonObject(*ownUser))
             UserManager::defaultManager().parseUser(*json, true);
     }
     ChatManager &chats = ChatManager::defaultManager();
-    for (const CachedRecord &record : snapshot.chats) {
-        if (const std::optional<QJsonObject> json = jsonObject(record.json))
-            chats.parseChat(*json);
-    }
+    parseCachedChats(snapshot.chats, 0, std::min(chatsOfTheFirstFrame, snapshot.chats.size()));
+    chats.updateUnreadChats();
+    for (const qint64 chatId : MessageManager::defaultManager().restoreDrafts(snapshot.drafts))
+        chats.markChanged(chatId);
+    chats.publishChanges();
+    // Shown as pending at once; they go out once the session is back.
+    OutboxManager::defaultManager().restore(snapshot.outbox);
+    NotifierManager &notifier = NotifierManager::defaultManager();
+    notifier.notifyListeners(NotifierEvent::badgesShouldUpdate);
+    notifier.notifyListeners(NotifierEvent::loginUpdated);
+}
+
+// The notifications and events, whose tabs are not the one shown first.
+void showCachedFeedAndCalendar(const QList<CachedRecord> &notifications, const QList<CachedRecord> &events) {
+    const FetchedCache::Replay replay;
     NotificationManager &feed = NotificationManager::defaultManager();
     for (const CachedRecord &record : notifications) {
         if (const std::optional<QJsonObject> json = jsonObject(record.json))
@@ -82,18 +116,38 @@ void showCached(const StartSnapshot &snapshot, const QList<CachedRecord> &notifi
         if (const std::optional<QJsonObject> json = jsonObject(record.json))
             calendar.parseEvent(*json, {});
     }
-    chats.updateUnreadChats();
     calendar.updateUnreadEvents();
-    for (const qint64 chatId : MessageManager::defaultManager().restoreDrafts(snapshot.drafts))
-        chats.markChanged(chatId);
-    chats.publishChanges();
-    // Shown as pending at once; they go out once the session is back.
-    OutboxManager::defaultManager().restore(snapshot.outbox);
     NotifierManager &notifier = NotifierManager::defaultManager();
     notifier.notifyListeners(NotifierEvent::notificationsUpdated);
     notifier.notifyListeners(NotifierEvent::eventsUpdated);
     notifier.notifyListeners(NotifierEvent::badgesShouldUpdate);
-    notifier.notifyListeners(NotifierEvent::loginUpdated);
+}
+
+// The next turn of the event loop; false when the account's store closed meanwhile.
+QCoro::Task<bool> nextTurnOfAccount(QString accountDirectory) {
+    co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+    co_return !accountDirectory.isEmpty() &&
+        LocalStore::defaultStore().accountDirectory() == accountDirectory;
+}
+
+// After the first frame, a turn of the event loop at a time: the feed and the calendar, then the
+// rest of the chats. False when the account's store closed meanwhile (a sign-out): nothing more of
+// it may show.
+QCoro::Task<bool> showRestOfCache(StartSnapshot snapshot, QList<CachedRecord> notifications,
+                                  QList<CachedRecord> events, QString accountDirectory) {
+    if (!co_await nextTurnOfAccount(accountDirectory))
+        co_return false;
+    showCachedFeedAndCalendar(notifications, events);
+    ChatManager &chats = ChatManager::defaultManager();
+    const QList<CachedRecord> &records = snapshot.chats;
+    for (qsizetype from = chatsOfTheFirstFrame; from < records.size(); from += chatsPerLaterTurn) {
+        if (!co_await nextTurnOfAccount(accountDirectory))
+            co_return false;
+        parseCachedChats(records, from, std::min(from + chatsPerLaterTurn, records.size()));
+        chats.updateUnreadChats();
+        chats.publishChanges();
+    }
+    co_return true;
 }
 } // namespace
 
@@ -176,7 +230,11 @@ QCoro::Task<bool> AccountStore::openLastAccount() {
     // A sign-in that finished meanwhile brought the service's own word.
     if (UserManager::defaultManager().ownUser() && UserManager::defaultManager().ownUserId() != userId)
         co_return false;
-    showCached(snapshot, notifications, events, ownUser);
+    const QString accountDirectory = store.accountDirectory();
+    showCachedChatList(snapshot, ownUser);
+    QCoro::Task<bool> showingRest = showRestOfCache(snapshot, notifications, events, accountDirectory);
+    if (!co_await std::move(showingRest))
+        co_return false;
     // Once the service answers again, only what changed since the last run's fetch is news.
     if (lastFetched)
         EntityManager::restoreLastFetched(*lastFetched);
