@@ -1,17 +1,37 @@
 #include "RoundImageView.h"
 
-#include <QBuffer>
 #include <QGuiApplication>
-#include <QImageReader>
 #include <QPainter>
-#include <QPainterPath>
+#include <QPromise>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+
+namespace {
+// The picture is read and cut on a worker thread: a list that creates a screenful of rows prepares
+// their pictures side by side instead of one after the other.
+QFuture<RoundPicture> startMaking(const RoundPicture::Request &request) {
+    auto promise = std::make_shared<QPromise<RoundPicture>>();
+    QFuture<RoundPicture> future = promise->future();
+    promise->start();
+    QThreadPool::globalInstance()->start([promise, request] {
+        promise->addResult(RoundPicture::make(request));
+        promise->finish();
+    });
+    return future;
+}
+} // namespace
 
 RoundImageView::RoundImageView(QQuickItem *parent)
     : QQuickPaintedItem(parent) {
     setAntialiasing(true);
+    // Taken as soon as it is there even when no frame asks for it.
+    connect(&_makingWatcher, &QFutureWatcher<RoundPicture>::finished, this, [this] {
+        if (_making.isFinished())
+            takeMadePicture();
+    });
 }
 
 void RoundImageView::setSource(const QUrl &source) {
@@ -32,46 +52,63 @@ void RoundImageView::setEncodedImage(const QByteArray &data) {
     reload();
 }
 
+QSize RoundImageView::circleSize() const {
+    return QSize(int(std::ceil(width() * qApp->devicePixelRatio())),
+                 int(std::ceil(height() * qApp->devicePixelRatio())));
+}
+
 void RoundImageView::reload() {
     const bool wasReady = ready();
-    QBuffer buffer(&_encodedImage);
-    QImageReader reader;
-    if (!_encodedImage.isEmpty()) {
-        reader.setDevice(&buffer);
-    } else if (_source.isLocalFile()) {
-        reader.setFileName(_source.toLocalFile());
-    }
-    reader.setAutoTransform(true);
-    // A profile picture may be thousands of pixels wide and every row keeps its own: it is decoded
-    // only as large as the circle needs. Scaling by the shorter side covers the circle whichever
-    // way the picture's orientation turns it.
-    const QSize original = reader.device() ? reader.size() : QSize();
-    const qreal side = coveredSide();
+    _picture = RoundPicture();
+    _makingWatcher.setFuture(QFuture<RoundPicture>());
+    _making = QFuture<RoundPicture>();
+    const bool hasPicture = !_encodedImage.isEmpty() || _source.isLocalFile();
     // Before the layout gives the circle a size, the picture waits for it.
-    _waitingForSize = reader.device() && side <= 0;
-    _scaledDown = original.isValid() && side > 0 && side < std::min(original.width(), original.height());
-    if (_scaledDown) {
-        const qreal factor = side / std::min(original.width(), original.height());
-        reader.setScaledSize(
-            QSize(int(std::ceil(original.width() * factor)), int(std::ceil(original.height() * factor))));
+    _waitingForSize = hasPicture && coveredSide() <= 0;
+    if (hasPicture && !_waitingForSize) {
+        _requestedCircle = circleSize();
+        _making = startMaking({_source.toLocalFile(), _encodedImage, coveredSide(), _requestedCircle,
+                               qApp->devicePixelRatio()});
+        _makingWatcher.setFuture(_making);
+        // The next frame waits for it (updatePolish), so the circle never shows empty.
+        polish();
     }
-    _image = reader.device() && !_waitingForSize ? reader.read() : QImage();
-    const bool failed = reader.device() && !_waitingForSize && _image.isNull();
     if (wasReady != ready()) {
         emit readyChanged();
     }
-    if (failed) {
-        // Told on the next turn: an owner that answers by changing the source would otherwise do
-        // so inside the very binding that set it. A source replaced meanwhile is not reported.
-        QMetaObject::invokeMethod(
-            this,
-            [this, failedSource = _source, failedData = _encodedImage] {
-                if (_source == failedSource && _encodedImage == failedData && _image.isNull())
-                    emit unreadable();
-            },
-            Qt::QueuedConnection);
+    update();
+}
+
+void RoundImageView::takeMadePicture() {
+    if (!_making.isValid())
+        return;
+    _picture = _making.result();
+    _making = QFuture<RoundPicture>();
+    if (_picture.decoded.isNull()) {
+        emit readyChanged();
+        reportUnreadable();
     }
     update();
+}
+
+void RoundImageView::reportUnreadable() {
+    // Told on the next turn: an owner that answers by changing the source would otherwise do so
+    // inside the very binding that set it. A source replaced meanwhile is not reported.
+    QMetaObject::invokeMethod(
+        this,
+        [this, failedSource = _source, failedData = _encodedImage] {
+            if (_source == failedSource && _encodedImage == failedData && !ready())
+                emit unreadable();
+        },
+        Qt::QueuedConnection);
+}
+
+void RoundImageView::updatePolish() {
+    takeMadePicture();
+}
+
+QSize RoundImageView::decodedSize() const {
+    return _making.isValid() ? _making.result().decoded.size() : _picture.decoded.size();
 }
 
 qreal RoundImageView::coveredSide() const {
@@ -81,24 +118,27 @@ qreal RoundImageView::coveredSide() const {
 
 void RoundImageView::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) {
     QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
-    if ((_waitingForSize && coveredSide() > 0) ||
-        (_scaledDown && coveredSide() > std::min(_image.width(), _image.height())))
+    // A size that arrives while the picture is made (a width, then its height) asks for it anew.
+    const bool resizedWhileMaking = _making.isValid() && circleSize() != _requestedCircle;
+    const QSize decoded = _picture.decoded.size();
+    if ((_waitingForSize && coveredSide() > 0) || resizedWhileMaking ||
+        (_picture.scaledDown && coveredSide() > std::min(decoded.width(), decoded.height())))
         reload();
 }
 
 void RoundImageView::paint(QPainter *painter) {
-    if (_image.isNull() || width() <= 0 || height() <= 0) {
+    // Drawn while the window's thread waits: a picture still being made is waited for here.
+    const RoundPicture picture = _making.isValid() ? _making.result() : _picture;
+    if (picture.decoded.isNull() || width() <= 0 || height() <= 0) {
         return;
     }
     const QRectF target(0, 0, width(), height());
-    // Crop the picture's centre to the circle's aspect ratio.
-    const QSizeF cropped = QSizeF(target.size()).scaled(_image.size(), Qt::KeepAspectRatio);
-    const QRectF sourceRect(
-        QPointF((_image.width() - cropped.width()) / 2, (_image.height() - cropped.height()) / 2), cropped);
-    QPainterPath circle;
-    circle.addEllipse(target);
-    painter->setRenderHint(QPainter::Antialiasing);
-    painter->setRenderHint(QPainter::SmoothPixmapTransform);
-    painter->setClipPath(circle);
-    painter->drawImage(target, _image, sourceRect);
+    const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    if (!picture.circle.isNull() && picture.circle.size() == circleSize() &&
+        qFuzzyCompare(ratio, picture.circle.devicePixelRatio())) {
+        painter->drawImage(target, picture.circle);
+        return;
+    }
+    // A size or a screen the circle was not cut for.
+    RoundPicture::paintCircle(*painter, target, picture.decoded);
 }

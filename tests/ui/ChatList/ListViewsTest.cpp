@@ -158,24 +158,41 @@ TEST_F(ListImageTest, aPictureIsDecodedAtTheSizeOfItsCircle) {
     }
 }
 
+// No picture at all, and a picture's header whose body is broken (only its decoding, away from the
+// window's thread, finds that out).
 TEST_F(ListImageTest, anUndecodableFileIsLoggedAndLeavesTheInitials) {
-    server->setAnswer("this is no picture");
-    LogCapture log;
-    QmlTestEngine qml;
-    auto view = qml.create(QStringLiteral("import Tavuna\nListImageView { width: 40; height: 40; "
-                                          "thumbnailText: 'Bruno Berg'; thumbnailUrl: '%1' }")
-                               .arg(url("u/broken.png"))
-                               .toUtf8());
-    ASSERT_TRUE(view);
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return log.lines().contains(QStringLiteral("Could not read user image")); }, 10000));
-    auto *picture = view->findChild<RoundImageView *>();
-    EXPECT_FALSE(picture->ready());
-    const auto texts = view->findChildren<QQuickItem *>();
-    const bool initialsShown = std::any_of(texts.begin(), texts.end(), [](QQuickItem *item) {
-        return item->property("text").toString() == QLatin1String("BB") && item->isVisible();
-    });
-    EXPECT_TRUE(initialsShown);
+    std::string brokenBody = pngBytes(64, 64);
+    const std::size_t afterHeader = 8 + 25; // the signature and the header chunk
+    for (std::size_t index = afterHeader; index < brokenBody.size(); ++index)
+        brokenBody[index] = char(0x5a);
+    struct Case {
+        const char *name;
+        std::string bytes;
+    };
+    for (const Case &file : {Case{"no picture", "this is no picture"}, Case{"broken body", brokenBody}}) {
+        server->setAnswer(file.bytes);
+        LogCapture log;
+        QmlTestEngine qml;
+        auto view = qml.create(
+            QStringLiteral("import Tavuna\nListImageView { width: 40; height: 40; "
+                           "thumbnailText: 'Bruno Berg'; thumbnailUrl: '%1' }")
+                .arg(url(QStringLiteral("u/%1.png")
+                             .arg(QString::fromLatin1(file.name).replace(QLatin1Char(' '), QLatin1Char('-')))
+                             .toUtf8()
+                             .constData()))
+                .toUtf8());
+        ASSERT_TRUE(view) << file.name;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return log.lines().contains(QStringLiteral("Could not read user image")); }, 10000))
+            << file.name;
+        auto *picture = view->findChild<RoundImageView *>();
+        EXPECT_FALSE(picture->ready()) << file.name;
+        const auto texts = view->findChildren<QQuickItem *>();
+        const bool initialsShown = std::any_of(texts.begin(), texts.end(), [](QQuickItem *item) {
+            return item->property("text").toString() == QLatin1String("BB") && item->isVisible();
+        });
+        EXPECT_TRUE(initialsShown) << file.name;
+    }
 }
 
 TEST_F(ListImageTest, aDownloadEndingAfterItsViewWentAwayTouchesNothing) {
