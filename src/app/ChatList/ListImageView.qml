@@ -16,19 +16,23 @@ Item {
         thumbnailText: root.thumbnailText
     }
 
-    Rectangle {
+    // Made only while there is no picture to show: most rows of a list have one. The component is
+    // built in this file's scope.
+    Loader {
         anchors.fill: parent
-        radius: width / 2
-        color: Theme.listImageColor(root.thumbnailText)
-        visible: !picture.ready
+        active: !picture.ready
+        sourceComponent: Rectangle {
+            radius: width / 2
+            color: Theme.listImageColor(root.thumbnailText) // qmllint disable unqualified
 
-        StyledText {
-            anchors.fill: parent
-            textStyle: root.textStyle
-            text: imageSource.initials
-            horizontalAlignment: Text.AlignHCenter
-            elide: Text.ElideNone
-            clip: true
+            StyledText {
+                anchors.fill: parent
+                textStyle: root.textStyle // qmllint disable unqualified
+                text: imageSource.initials // qmllint disable unqualified
+                horizontalAlignment: Text.AlignHCenter
+                elide: Text.ElideNone
+                clip: true
+            }
         }
     }
 
