@@ -138,6 +138,7 @@ QCoro::Task<bool> FileManager::downloadFile(QString url, Callback callback) {
 QCoro::Task<bool> FileManager::_download(QString url, QString path) {
     QNetworkRequest request{QUrl(url)};
     ReplySizeLimit::askForUncompressedAnswer(request);
+    co_await TrustedCertificates::systemRootsRead();
     std::unique_ptr<QNetworkReply, DeleteLater> reply(_network().get(request));
     const QPointer<ReplySizeLimit> sizeLimit = new ReplySizeLimit(reply.get(), maxDownloadBytes);
     co_await reply.get();

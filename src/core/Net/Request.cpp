@@ -175,6 +175,7 @@ QCoro::Task<Response> Request::send() const {
 
 QCoro::Task<Response> Request::sendPrepared(Prepared prepared, QString path) {
     ReplySizeLimit::askForUncompressedAnswer(prepared.networkRequest);
+    co_await TrustedCertificates::systemRootsRead();
     std::unique_ptr<QNetworkReply, DeleteLater> reply(issue(networkAccessManager(), prepared));
     const QPointer<ReplyDeadlines> deadlines =
         new ReplyDeadlines(reply.get(), processConnectionTimeout(), configuration().answerHeadTimeout);

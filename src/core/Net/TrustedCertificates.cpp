@@ -9,7 +9,10 @@
 #include <QSslConfiguration>
 #include <QStringList>
 
-#include <future>
+#include <QPromise>
+#include <memory>
+#include <qcoro/qcorofuture.h>
+#include <thread>
 #include <utility>
 
 namespace {
@@ -20,20 +23,20 @@ QStringList &pendingFiles() {
 
 // Parsing the system's roots takes 100-200 ms; a start that signs in at once reads them on a thread
 // of its own, so the first connection finds them ready instead of holding up the window's first rows.
-std::shared_future<QList<QSslCertificate>> &systemRootsReading() {
-    static std::shared_future<QList<QSslCertificate>> reading;
+QFuture<QList<QSslCertificate>> &systemRootsReading() {
+    static QFuture<QList<QSslCertificate>> reading;
     return reading;
 }
 
 // A program that ends soon after start-up must not tear down the TLS backend under the reading.
 void awaitSystemRoots() {
-    if (systemRootsReading().valid())
-        systemRootsReading().wait();
+    if (systemRootsReading().isValid())
+        systemRootsReading().waitForFinished();
 }
 
 QList<QSslCertificate> systemRoots() {
-    if (systemRootsReading().valid())
-        return systemRootsReading().get();
+    if (systemRootsReading().isValid())
+        return systemRootsReading().result();
     return QSslConfiguration::systemCaCertificates();
 }
 } // namespace
@@ -45,11 +48,22 @@ void TrustedCertificates::install(const ServiceConfiguration &configuration) {
 }
 
 void TrustedCertificates::startReadingSystemRoots() {
-    if (systemRootsReading().valid())
+    if (systemRootsReading().isValid())
         return;
-    systemRootsReading() =
-        std::async(std::launch::async, [] { return QSslConfiguration::systemCaCertificates(); }).share();
+    auto promise = std::make_shared<QPromise<QList<QSslCertificate>>>();
+    systemRootsReading() = promise->future();
+    promise->start();
+    std::thread([promise] {
+        promise->addResult(QSslConfiguration::systemCaCertificates());
+        promise->finish();
+    }).detach();
     qAddPostRoutine(awaitSystemRoots);
+}
+
+QCoro::Task<> TrustedCertificates::systemRootsRead() {
+    // Waited for without holding up the event loop: the window keeps drawing meanwhile.
+    if (systemRootsReading().isValid() && !systemRootsReading().isFinished())
+        co_await systemRootsReading();
 }
 
 void TrustedCertificates::applyPending() {

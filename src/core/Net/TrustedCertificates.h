@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoro/QCoroTask>
 #include <QString>
 
 struct ServiceConfiguration;
@@ -17,6 +18,9 @@ public:
     // A start that connects at once reads the system's roots meanwhile on a thread of its own, as
     // they cost a good part of it; without this the first connection reads them.
     static void startReadingSystemRoots();
+    // Done once the reading started above has ended (at once without one): a connection waits for
+    // it here rather than in applyPending, which would hold up the event loop.
+    static QCoro::Task<> systemRootsRead();
     // Adds what install left for the first connection; nothing when there is nothing left.
     static void applyPending();
     // Adds every PEM certificate of a file (or Qt resource); false, with a log line, on failure.
