@@ -4,16 +4,24 @@
 // process of its own (this program started again); the figures are medians of RUNS starts, and
 // the ratios are what to compare on a noisy machine. The peak memory of each start is its own.
 // Run it under a display (xvfb-run -a -s "-screen 0 1600x1000x24").
-//   bench-signed_in_start [RUNS]   (default 7)
+// The starts draw with the renderer the program would choose on this machine, or the one named.
+// With SIGNED_IN_START_STEPS=1 each start also prints when its QML was loaded and when each of its
+// first frames went through its steps (ms since exec), to see where a start's time goes.
+//   bench-signed_in_start [RUNS] [software|gl]   (default 7, the machine's choice)
 #include "AwaitTask.h"
 #include "ClientConnection.h"
 #include "ServiceProcess.h"
 #include "WindowMeasures.h"
 
+#include "TextFonts.h"
+#include "WindowRenderer.h"
+
 #include "EntityManagers/DetachedTask.h"
 #include "Files/FileManager.h"
+#include "Localization/AppLocalizations.h"
 #include "Platform/CredentialStore.h"
 #include "Platform/PlatformOverride.h"
+#include "Platform/RendererChoice.h"
 #include "Session/Application.h"
 #include "Settings/RunOnlyCredentialStore.h"
 #include "Settings/SettingsManager.h"
@@ -43,6 +51,10 @@
 namespace {
 
 constexpr int cachedChats = 2000;
+// The renderer the starts draw with ("software" or "gl"); unset, the machine decides as for the
+// program.
+constexpr auto rendererVariable = "SIGNED_IN_START_RENDERER";
+constexpr auto stepsVariable = "SIGNED_IN_START_STEPS";
 
 qint64 monotonicNs() {
     timespec now{};
@@ -67,6 +79,11 @@ double peakMiB() {
 int runStart(const QString &mode, const QString &state, const QStringList &service) {
     QGuiApplication application(
         *new int(1), new char *[1] { const_cast<char *>("start") });
+    // Drawn as the program draws: its renderer for this machine, its text rendering and fonts.
+    if (!WindowRenderer::apply(qEnvironmentVariable(rendererVariable)))
+        return 2;
+    TextFonts::install();
+    AppLocalizations::installForSystem();
     QQuickStyle::setStyle(QStringLiteral("Material"));
     connectClientTo(service.at(0), service.at(1), service.at(2));
     std::unique_ptr<CredentialStore> credentials =
@@ -84,12 +101,31 @@ int runStart(const QString &mode, const QString &state, const QStringList &servi
     // As the window does: the store is read while QML loads.
     if (mode != QLatin1String("login"))
         Application::startReadingStore();
+    // The child's steps go to its standard error; the parent prints them.
+    const bool steps = qEnvironmentVariableIsSet(stepsVariable);
+    auto step = [steps](const char *what) {
+        if (steps)
+            std::fprintf(stderr, "step %s %lld\n", what, static_cast<long long>(monotonicNs()));
+    };
+    step("qml-begin");
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
     engine.load(QUrl(QStringLiteral("qrc:/Tavuna/Shell/Main.qml")));
+    step("qml-end");
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
     if (!window)
         return 1;
+    // Where the window's thread or the render thread is at: polished, synchronizing, rendering, shown.
+    const std::pair<void (QQuickWindow::*)(), const char *> frameSteps[] = {
+        {&QQuickWindow::afterAnimating, "animated"},
+        {&QQuickWindow::beforeSynchronizing, "sync"},
+        {&QQuickWindow::beforeRendering, "render"},
+        {&QQuickWindow::frameSwapped, "swapped"}};
+    for (const auto &[signal, name] : frameSteps) {
+        const char *what = name;
+        QObject::connect(
+            window, signal, window, [step, what] { step(what); }, Qt::DirectConnection);
+    }
     bool drawn = false;
     bool firstFrame = false;
     QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] {
@@ -179,6 +215,16 @@ bool timeStart(const QString &mode, const QString &state, const QStringList &ser
         return false;
     }
     const QList<QByteArray> lines = child.readAllStandardOutput().trimmed().split('\n');
+    if (qEnvironmentVariableIsSet(stepsVariable)) {
+        std::printf("  steps of a %s start (ms since exec):", qPrintable(mode));
+        for (const QByteArray &each : child.readAllStandardError().split('\n')) {
+            const QList<QByteArray> parts = each.split(' ');
+            if (parts.size() == 3 && parts.at(0) == "step")
+                std::printf(" %s %.1f", parts.at(1).constData(),
+                            double(parts.at(2).toLongLong() - before) / 1e6);
+        }
+        std::printf("\n");
+    }
     const QList<QByteArray> line = lines.last().split(' ');
     for (const QByteArray &each : lines) {
         if (figure && each.startsWith("first "))
@@ -211,6 +257,8 @@ int main(int argc, char **argv) {
     }
     QCoreApplication application(argc, argv);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
+    if (argc > 2)
+        qputenv(rendererVariable, argv[2]);
     ServiceProcess service({"--seed", "demo"});
     const auto &demo = service.demoLogins().at(0);
     const QStringList serviceArgs{
@@ -241,6 +289,10 @@ int main(int argc, char **argv) {
             return 1;
         }
     }
+    const std::optional<RendererChoice> renderer = RendererChoice::decide(
+        qEnvironmentVariable(rendererVariable), qEnvironmentVariable("QT_QUICK_BACKEND"),
+        qEnvironmentVariable("LIBGL_ALWAYS_SOFTWARE"), RendererChoice::renderNodeDrivers());
+    std::printf("%s\n", renderer ? qPrintable(renderer->describe()) : "no renderer");
     std::printf("exec -> first frame, median of %d starts (peak RSS at that frame)\n", runs);
     std::printf("  login screen                      %7.1f ms  %6.1f MiB\n", login.medianMs(),
                 login.medianMiB());

@@ -1,16 +1,15 @@
 #include "ClientSetup.h"
+#include "WindowRenderer.h"
 
 #include "Logging/LogCategories.h"
 #include "Net/ServiceConfigurationLoader.h"
 #include "Net/ServiceSetup.h"
 #include "Platform/DesktopIdentity.h"
 #include "Platform/FreedesktopNotifications.h"
-#include "Platform/RendererChoice.h"
 #include "Session/StartupOptions.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QQuickWindow>
 #include <cstdio>
 #include <cstdlib>
 
@@ -116,21 +115,12 @@ bool ClientSetup::apply(const QCommandLineParser &parser) {
 }
 
 bool ClientSetup::chooseRenderer(const QCommandLineParser &parser) {
-    const std::optional<RendererChoice> choice = RendererChoice::decide(
-        parser.value(rendererOption), qEnvironmentVariable("QT_QUICK_BACKEND"),
-        qEnvironmentVariable("LIBGL_ALWAYS_SOFTWARE"), RendererChoice::renderNodeDrivers());
+    const std::optional<RendererChoice> choice = WindowRenderer::apply(parser.value(rendererOption));
     if (!choice) {
         std::fprintf(stderr, "tavuna: --renderer takes software or gl, not %s\n",
                      qPrintable(parser.value(rendererOption)));
         return false;
     }
-    if (choice->renderer == RendererChoice::Renderer::Software)
-        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-    else if (choice->renderer == RendererChoice::Renderer::OpenGL)
-        QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
-    // Glyphs rasterized by the font engine under either renderer: the window looks the same with
-    // both, and OpenGL needs no distance-field glyph caches built at start-up.
-    QQuickWindow::setTextRenderType(QQuickWindow::NativeTextRendering);
     qCInfo(lcSession).noquote() << choice->describe();
     return true;
 }
