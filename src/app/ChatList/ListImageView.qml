@@ -16,11 +16,14 @@ Item {
         thumbnailText: root.thumbnailText
     }
 
-    // Made only while there is no picture to show: most rows of a list have one. The component is
-    // built in this file's scope.
+    // Made only while there is no picture to show: most rows of a list have one. Bound once the
+    // view is complete, when a picture already in the cache is known; before that every row would
+    // make its initials only to drop them. The component is built in this file's scope.
     Loader {
+        id: initials
+
         anchors.fill: parent
-        active: !picture.ready
+        active: false
         sourceComponent: Rectangle {
             radius: width / 2
             color: Theme.listImageColor(root.thumbnailText) // qmllint disable unqualified
@@ -43,4 +46,6 @@ Item {
         visible: ready
         onUnreadable: imageSource.markUnreadable()
     }
+
+    Component.onCompleted: initials.active = Qt.binding(() => !picture.ready)
 }
