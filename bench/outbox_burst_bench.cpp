@@ -1,9 +1,11 @@
 // A burst of 1,000 sent messages over 20 chats through the outbox, as the event loop sees it: each
-// send is handed over in its own turn of the loop, is written ahead to the account's outbox on the
-// storage thread and completes when its transaction is on disk. Reported: the longest stretch in
-// which the event loop could not run (a 1 ms precise timer measures the gaps between its ticks)
-// and the time from the first send until the last one is on disk. No service is reachable, as in a
-// burst written offline: the outbox only tries, once per chat, and waits.
+// send is written ahead to the account's outbox on the storage thread and completes when its
+// transaction is on disk. Two ways of handing them over: all queued at once (the loop takes them
+// in one stretch, the worst case), and one a turn of the loop, as sends from the window arrive.
+// Reported: the longest stretch in which the event loop could not run (a 1 ms precise timer
+// measures the gaps between its ticks) and the time from the first send until the last one is on
+// disk. No service is reachable, as in a burst written offline: the outbox only tries, once per
+// chat, and waits.
 #include "EntityManagers/OutboxManager.h"
 #include "Net/Request.h"
 #include "Store/LocalStore.h"
@@ -32,7 +34,9 @@ QCoro::Task<> sendOne(int index, int *done) {
     ++*done;
 }
 
-void BM_OutboxBurst(benchmark::State &state) {
+enum class Handing { allAtOnce, oneATurn };
+
+void BM_OutboxBurst(benchmark::State &state, Handing handing) {
     ServiceConfiguration nowhere;
     nowhere.serviceAddress = QStringLiteral("127.0.0.1:9"); // refused at once
     nowhere.apiKey = QStringLiteral("bench");
@@ -62,9 +66,21 @@ void BM_OutboxBurst(benchmark::State &state) {
         sinceStart.start();
         sinceTick.start();
         ticks.start();
-        for (int index = 0; index < messageCount; ++index) {
-            QMetaObject::invokeMethod(
-                &loop, [index, &done] { sendOne(index, &done); }, Qt::QueuedConnection);
+        int handedOver = 0;
+        QTimer nextSend;
+        if (handing == Handing::allAtOnce) {
+            for (int index = 0; index < messageCount; ++index) {
+                QMetaObject::invokeMethod(
+                    &loop, [index, &done] { sendOne(index, &done); }, Qt::QueuedConnection);
+            }
+        } else {
+            // A zero timer fires once per turn of the loop, after what the turn had to do.
+            QObject::connect(&nextSend, &QTimer::timeout, [&] {
+                sendOne(handedOver++, &done);
+                if (handedOver == messageCount)
+                    nextSend.stop();
+            });
+            nextSend.start(0);
         }
         QTimer check;
         QObject::connect(&check, &QTimer::timeout, [&] {
@@ -88,6 +104,9 @@ void BM_OutboxBurst(benchmark::State &state) {
     state.counters["on_disk_ms"] = onDiskMs;
     state.counters["messages"] = messageCount;
 }
-BENCHMARK(BM_OutboxBurst)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(BM_OutboxBurst, allAtOnce, Handing::allAtOnce)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+BENCHMARK_CAPTURE(BM_OutboxBurst, oneATurn, Handing::oneATurn)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
