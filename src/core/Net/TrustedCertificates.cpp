@@ -28,10 +28,15 @@ QFuture<QList<QSslCertificate>> &systemRootsReading() {
     return reading;
 }
 
+std::thread &systemRootsReader() {
+    static std::thread reader;
+    return reader;
+}
+
 // A program that ends soon after start-up must not tear down the TLS backend under the reading.
 void awaitSystemRoots() {
-    if (systemRootsReading().isValid())
-        systemRootsReading().waitForFinished();
+    if (systemRootsReader().joinable())
+        systemRootsReader().join();
 }
 
 QList<QSslCertificate> systemRoots() {
@@ -53,10 +58,10 @@ void TrustedCertificates::startReadingSystemRoots() {
     auto promise = std::make_shared<QPromise<QList<QSslCertificate>>>();
     systemRootsReading() = promise->future();
     promise->start();
-    std::thread([promise] {
+    systemRootsReader() = std::thread([promise] {
         promise->addResult(QSslConfiguration::systemCaCertificates());
         promise->finish();
-    }).detach();
+    });
     qAddPostRoutine(awaitSystemRoots);
 }
 
