@@ -1,28 +1,12 @@
 #include "RoundImageView.h"
 
+#include "Platform/WorkerThreads.h"
+
 #include <QGuiApplication>
 #include <QPainter>
-#include <QPromise>
-#include <QThreadPool>
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
-
-namespace {
-// The picture is read and cut on a worker thread: a list that creates a screenful of rows prepares
-// their pictures side by side instead of one after the other.
-QFuture<RoundPicture> startMaking(const RoundPicture::Request &request) {
-    auto promise = std::make_shared<QPromise<RoundPicture>>();
-    QFuture<RoundPicture> future = promise->future();
-    promise->start();
-    QThreadPool::globalInstance()->start([promise, request] {
-        promise->addResult(RoundPicture::make(request));
-        promise->finish();
-    });
-    return future;
-}
-} // namespace
 
 RoundImageView::RoundImageView(QQuickItem *parent)
     : QQuickPaintedItem(parent) {
@@ -67,8 +51,11 @@ void RoundImageView::reload() {
     _waitingForSize = hasPicture && coveredSide() <= 0;
     if (hasPicture && !_waitingForSize) {
         _requestedCircle = circleSize();
-        _making = startMaking({_source.toLocalFile(), _encodedImage, coveredSide(), _requestedCircle,
-                               qApp->devicePixelRatio()});
+        // Made on a worker thread: a list that creates a screenful of rows prepares their pictures
+        // side by side instead of one after the other.
+        const RoundPicture::Request request{_source.toLocalFile(), _encodedImage, coveredSide(),
+                                            _requestedCircle, qApp->devicePixelRatio()};
+        _making = onWorkerThread([request] { return RoundPicture::make(request); });
         _makingWatcher.setFuture(_making);
         // The next frame waits for it (updatePolish), so the circle never shows empty.
         polish();

@@ -10,13 +10,12 @@
 #include "Net/ReplySizeLimit.h"
 #include "Net/RequestErrors.h"
 #include "Net/TrustedCertificates.h"
+#include "Platform/WorkerThreads.h"
 
 #include <QDateTime>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
-#include <QPromise>
-#include <QThreadPool>
 #include <memory>
 #include <qcoro/qcorofuture.h>
 #include <qcoro/qcoronetworkreply.h>
@@ -83,17 +82,7 @@ constexpr qsizetype answerBytesReadInPlace = qsizetype{16} * 1024;
 QCoro::Task<Response> readAnswer(QByteArray body) {
     if (body.size() <= answerBytesReadInPlace)
         co_return Response::fromBody(body);
-    auto promise = std::make_shared<QPromise<Response>>();
-    QFuture<Response> future = promise->future();
-    promise->start();
-    QThreadPool::globalInstance()->start([promise, body = std::move(body)] {
-        try {
-            promise->addResult(Response::fromBody(body));
-        } catch (...) {
-            promise->setException(std::current_exception());
-        }
-        promise->finish();
-    });
+    QFuture<Response> future = onWorkerThread([body = std::move(body)] { return Response::fromBody(body); });
     co_return co_await future;
 }
 
