@@ -3,11 +3,15 @@
 // What the window harnesses measure with: memory, CPU time, items by name and percentiles.
 #include <QFile>
 #include <QList>
+#include <QQmlComponent>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QString>
 
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
+#include <memory>
 #include <vector>
 
 // The resident memory of this process now, in MiB.
@@ -42,4 +46,15 @@ inline double percentile(std::vector<double> values, double p) {
         return 0;
     std::sort(values.begin(), values.end());
     return values.at(std::min(values.size() - 1, size_t(p * double(values.size()))));
+}
+
+// The window a component makes; nothing, with the component's errors printed, when it makes none.
+inline std::unique_ptr<QQuickWindow> createWindow(QQmlComponent &component) {
+    std::unique_ptr<QObject> root(component.create());
+    if (auto *window = qobject_cast<QQuickWindow *>(root.get())) {
+        root.release();
+        return std::unique_ptr<QQuickWindow>(window);
+    }
+    std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
+    return nullptr;
 }

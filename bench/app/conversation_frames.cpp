@@ -44,12 +44,10 @@ int main(int argc, char **argv) {
     QElapsedTimer opening;
     opening.start();
     const double openingCpu = processCpuMs();
-    std::unique_ptr<QObject> root(component.create());
-    auto *window = qobject_cast<QQuickWindow *>(root.get());
-    if (!window) {
-        std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
+    const std::unique_ptr<QQuickWindow> created = createWindow(component);
+    QQuickWindow *window = created.get();
+    if (!window)
         return 1;
-    }
 
     enum class Phase { opening, settling, scrolling } phase = Phase::opening;
     QQuickItem *list = nullptr;

@@ -77,12 +77,10 @@ int main(int argc, char **argv) {
                       "  function open(chatId) { return Navigation.openChat(chatId) }\n"
                       "  MainTabsPage { anchors.fill: parent; model: MainViewModel {} } }",
                       QUrl());
-    std::unique_ptr<QObject> root(component.create());
-    auto *window = qobject_cast<QQuickWindow *>(root.get());
-    if (!window) {
-        std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
+    const std::unique_ptr<QQuickWindow> created = createWindow(component);
+    QQuickWindow *window = created.get();
+    if (!window)
         return 1;
-    }
 
     // The order of the openings: 50 different chats, then the large chat after a small one, again
     // and again, so that each time it is built anew.

@@ -59,12 +59,10 @@ int main(int argc, char **argv) {
                       "    Component.onCompleted: Navigation.attach(stack, null) }\n"
                       "  FindHost {} }",
                       QUrl());
-    std::unique_ptr<QObject> root(component.create());
-    auto *window = qobject_cast<QQuickWindow *>(root.get());
-    if (!window) {
-        std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
+    const std::unique_ptr<QQuickWindow> created = createWindow(component);
+    QQuickWindow *window = created.get();
+    if (!window)
         return 1;
-    }
 
     // The switcher answers the keys of the active window only.
     window->requestActivate();

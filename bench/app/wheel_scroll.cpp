@@ -83,12 +83,10 @@ int main(int argc, char **argv) {
                           "  ChatViewController { anchors.fill: parent; chatId: " +
                           QByteArray::number(ConversationData::chatId) + " } }",
                       QUrl());
-    std::unique_ptr<QObject> root(component.create());
-    auto *window = qobject_cast<QQuickWindow *>(root.get());
-    if (!window) {
-        std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
+    const std::unique_ptr<QQuickWindow> created = createWindow(component);
+    QQuickWindow *window = created.get();
+    if (!window)
         return 1;
-    }
     std::printf("%s wheel handling, %s notches, %s renderer\n", baseline ? "the views' own" : "the shared",
                 synthesized ? "synthesized" : "X server (xdotool button 4)",
                 qPrintable(QQuickWindow::sceneGraphBackend().isEmpty() ? QStringLiteral("default")
