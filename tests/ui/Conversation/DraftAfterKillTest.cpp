@@ -23,15 +23,8 @@ const char *const typedMarker = "draft typed";
 
 // One phase of the window's life, run only inside the child the parent starts; it signs in
 // through the form.
-class DraftWindowPhase : public WindowPhase {
+class DraftWindowPhase : public SignedInWindowPhase {
 protected:
-    void SetUp() override {
-        WindowPhase::SetUp();
-        if (HasFatalFailure())
-            return;
-        openWindowAndSignIn();
-    }
-
     qint64 topChatId() const { return ChatManager::defaultManager().updateOrderedEntities().first()->id(); }
     void openChat(qint64 chatId) {
         NotifierManager::defaultManager().showTab(0, int(chatId));

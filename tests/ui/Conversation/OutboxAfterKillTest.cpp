@@ -26,13 +26,10 @@ namespace {
 const char *const readyMarker = "chat open:";
 const char *const writtenMarker = "message written";
 
-class OutboxWindowPhase : public WindowPhase {
+class OutboxWindowPhase : public SignedInWindowPhase {
 protected:
     void SetUp() override {
-        WindowPhase::SetUp();
-        if (HasFatalFailure())
-            return;
-        openWindowAndSignIn();
+        SignedInWindowPhase::SetUp();
         if (HasFatalFailure())
             return;
         chatId = ChatManager::defaultManager().updateOrderedEntities().first()->id();

@@ -26,15 +26,7 @@ const QString spokenMessage = QStringLiteral("Can you read this aloud?");
 // The window's side, run only in the child the test starts: the chat list, then (each once the
 // parent has read the one before) the chat with the message and that message's menu, until the
 // parent ends the process.
-class AccessibleWindowPhase : public WindowPhase {
-protected:
-    void SetUp() override {
-        WindowPhase::SetUp();
-        if (HasFatalFailure())
-            return;
-        openWindowAndSignIn();
-    }
-};
+class AccessibleWindowPhase : public SignedInWindowPhase {};
 
 TEST_F(AccessibleWindowPhase, DISABLED_ShowTheListThenTheChat) {
     std::cout << listShown << std::endl;

@@ -21,6 +21,16 @@ protected:
     static QString variable(const char *name) { return qEnvironmentVariable(name); }
 };
 
+// A phase that begins signed in through the form.
+class SignedInWindowPhase : public WindowPhase {
+protected:
+    void SetUp() override {
+        WindowPhase::SetUp();
+        if (!HasFatalFailure())
+            openWindowAndSignIn();
+    }
+};
+
 // Starts the phase `fixture.DISABLED_phase` in a child of this test program; `extra` adds to the
 // environment it gets.
 void startWindowPhase(QProcess &child, const ServiceProcess &service, const QString &state,
