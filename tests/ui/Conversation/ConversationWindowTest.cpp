@@ -32,8 +32,7 @@ protected:
         MainWindowTest::SetUp();
         openWindow();
         signInThroughForm(0);
-        window()->requestActivate();
-        ASSERT_TRUE(waitFor([] { return !AppStateManager::defaultManager().isCurrentWindowInBackground(); }));
+        activateWindow();
     }
 
     ServicePeer peer(std::size_t demoUser = 1) const {

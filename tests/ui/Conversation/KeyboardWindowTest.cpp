@@ -10,7 +10,6 @@
 #include "EventBus/NotifierManager.h"
 #include "Files/FileManager.h"
 #include "MessageListModel.h"
-#include "Notifications/AppStateManager.h"
 #include "Store/LocalStore.h"
 
 #include <QClipboard>
@@ -34,8 +33,7 @@ protected:
         MainWindowTest::SetUp();
         openWindow();
         signInThroughForm(0);
-        window()->requestActivate();
-        ASSERT_TRUE(waitFor([] { return !AppStateManager::defaultManager().isCurrentWindowInBackground(); }));
+        activateWindow();
     }
 
     ChatController *controller() const {

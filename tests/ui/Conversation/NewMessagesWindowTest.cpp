@@ -9,7 +9,6 @@
 #include "EntityManagers/UserManager.h"
 #include "EventBus/NotifierManager.h"
 #include "MessageListModel.h"
-#include "Notifications/AppStateManager.h"
 
 #include <QTest>
 
@@ -23,8 +22,9 @@ protected:
         MainWindowTest::SetUp();
         openWindow();
         signInThroughForm(0);
-        window()->requestActivate();
-        ASSERT_TRUE(waitFor([] { return !AppStateManager::defaultManager().isCurrentWindowInBackground(); }));
+        activateWindow();
+        if (HasFatalFailure())
+            return;
         for (std::size_t i = 1; i < service->demoLogins().size() && !writer; ++i) {
             const auto &login = service->demoLogins().at(i);
             auto candidate = std::make_unique<ServicePeer>(*service, login.username, login.password);

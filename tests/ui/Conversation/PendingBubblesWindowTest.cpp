@@ -10,7 +10,6 @@
 #include "EntityManagers/EntityManager.h"
 #include "EntityManagers/OutboxManager.h"
 #include "EventBus/NotifierManager.h"
-#include "Notifications/AppStateManager.h"
 #include "PendingMessagesModel.h"
 #include "Settings/SettingsManager.h"
 
@@ -47,8 +46,9 @@ protected:
             NotifierManager::defaultManager().notifyListeners(NotifierEvent::themeChanged);
             ASSERT_TRUE(waitFor([this] { return find("mainTabs"); }));
         }
-        window()->requestActivate();
-        ASSERT_TRUE(waitFor([] { return !AppStateManager::defaultManager().isCurrentWindowInBackground(); }));
+        activateWindow();
+        if (HasFatalFailure())
+            return;
         client = std::make_unique<ServiceClient>(*service);
         chatId = ChatManager::defaultManager().updateOrderedEntities().first()->id();
         NotifierManager::defaultManager().showTab(0, int(chatId));

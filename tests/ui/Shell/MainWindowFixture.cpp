@@ -4,6 +4,7 @@
 
 #include "EntityManagers/EntityManager.h"
 #include "FileDialogRequests.h"
+#include "Notifications/AppStateManager.h"
 #include "Session/UpdateManager.h"
 
 #include <QQuickStyle>
@@ -63,6 +64,11 @@ void MainWindowTest::type(QQuickItem *field, const QString &text, Qt::Key finalK
         QTest::keyClick(_window, character.toLatin1());
     if (finalKey != Qt::Key_unknown)
         QTest::keyClick(_window, finalKey);
+}
+
+void MainWindowTest::activateWindow() {
+    window()->requestActivate();
+    ASSERT_TRUE(waitFor([] { return !AppStateManager::defaultManager().isCurrentWindowInBackground(); }));
 }
 
 void MainWindowTest::signInThroughForm(std::size_t demoUser) {

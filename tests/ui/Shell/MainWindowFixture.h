@@ -31,6 +31,8 @@ protected:
 
     // Signs in through the form with a demo login and waits for the tabs and a completed fetch.
     void signInThroughForm(std::size_t demoUser);
+    // Makes the window the active one and waits until the application knows it is in front.
+    void activateWindow();
     // The text of a tab's badge, or an empty text when the badge is hidden.
     QString tabBadge(int tab) const;
 
