@@ -16,9 +16,14 @@
 #include <algorithm>
 
 namespace {
+// A search is a few words: text pasted into the field does not become thousands of index terms,
+// each searched on the storage thread and matched against every message in memory.
+constexpr qsizetype maxSearchedCharacters = 256;
+constexpr qsizetype maxSearchedWords = 12;
+
 QStringList wordsOf(const QString &typed) {
     static const QRegularExpression spaces(QStringLiteral("\\s+"));
-    return typed.split(spaces, Qt::SkipEmptyParts);
+    return typed.left(maxSearchedCharacters).split(spaces, Qt::SkipEmptyParts).mid(0, maxSearchedWords);
 }
 
 bool newerFirst(const MessagePtr &a, const MessagePtr &b) {

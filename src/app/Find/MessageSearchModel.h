@@ -58,7 +58,8 @@ public:
     Q_INVOKABLE void reach(double messageId);
     Q_INVOKABLE double messageIdAt(int row) const;
 
-    // The full-text query for the typed words: each word as a prefix, all of them required.
+    // The full-text query for the typed words (the first 12 of the first 256 characters): each word
+    // as a prefix, all of them required.
     static QString indexQuery(const QString &typed);
     // Whether the text holds every typed word (NameMatch folding).
     static bool textMatches(const QString &text, const QStringList &foldedWords);

@@ -219,6 +219,12 @@ TEST(MessageSearchQueryTest, everyWordIsARequiredPrefixAndQuotesCannotBreakTheQu
     EXPECT_EQ(MessageSearchModel::indexQuery(QStringLiteral("say \"hi")),
               QStringLiteral("\"say\"* \"\"\"hi\"*"));
     EXPECT_EQ(MessageSearchModel::indexQuery(QStringLiteral("   ")), QString());
+    // Pasted text searches its first words only.
+    QStringList twelveTerms;
+    for (int term = 0; term < 12; ++term)
+        twelveTerms.append(QStringLiteral("\"word\"*"));
+    EXPECT_EQ(MessageSearchModel::indexQuery(QStringLiteral("word ").repeated(100000)),
+              twelveTerms.join(' '));
     const QStringList words{QStringLiteral("cafe"), QStringLiteral("noon")};
     EXPECT_TRUE(MessageSearchModel::textMatches(QStringLiteral("Café at NOON"), words));
     EXPECT_FALSE(MessageSearchModel::textMatches(QStringLiteral("Café at ten"), words));
